@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh, empty program directory for one test. The login context is reset and points
+// at it, and the decimal separator is the system's again.
+class TempProgramDir {
+public:
+    TempProgramDir();
+    ~TempProgramDir();
+
+    // The directory with one trailing "/", as ProgramDir holds it.
+    QString path() const;
+    QString file(const QString &name) const;
+
+private:
+    QTemporaryDir m_dir;
+};
