@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
@@ -669,6 +670,9 @@ void TForm8::connectHandlers()
             [this] { guarded([this] { searchHitChosen(CategorySearchList->currentRow()); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
+    connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        guarded([this, item] { ListView1Click(ListView1->indexOfTopLevelItem(item)); });
+    });
 }
 
 void TForm8::showEvent(QShowEvent *event)
@@ -698,6 +702,11 @@ void TForm8::FormCreate()
     applyTypeLayout(m_draft.auctionType);
     setShown({Label5, Edit2}, false);
     ComboBox12->setVisible(m_editor->shippingPanel().methodListShown);
+    if (m_editor->editorAukId() == 0) {
+        m_multiUser = std::make_unique<MultiUserArticle>(m_editor->session());
+        SetMultiUserLayout(true, false);
+        FillAuctionHouseList();
+    }
     // The search reads the whole tree once; do it while the seller looks at the window,
     // so the first search answers at once.
     QTimer::singleShot(0, this, [this] { guarded([this] { m_editor->search(); }); });
@@ -1182,4 +1191,123 @@ void TForm8::LoadListing(int id, ListingLoad::Source source, bool editMode)
         Button1->setText(QStringLiteral("Änderung speichern"));
         UpdateExisting = true;
     }
+}
+
+void TForm8::SetMultiUserLayout(bool general, bool auction)
+{
+    for (QWidget *group : std::initializer_list<QWidget *>{GroupBox1, GroupBox2, GroupBox3, GroupBox15, Shape1, Shape2, Shape3}) {
+        group->setVisible(auction);
+        group->setEnabled(auction);
+    }
+    setShown({Label14, Label16, Label54, Label66, Label12, Label63, Edit10, sofortkauf, ComboBox10}, auction);
+    for (QLabel *price : PicturePrices)
+        price->setVisible(auction);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet5), auction);
+    Label8->setText(auction ? QStringLiteral("Startpreis") : QStringLiteral("Preis"));
+    for (QWidget *field : std::initializer_list<QWidget *>{Edit1, Edit5, Edit6, Edit2, Description->PageControl2})
+        field->setEnabled(general);
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet2), false);
+}
+
+void TForm8::FillAuctionHouseList()
+{
+    ListView1->show();
+    ListView1->setEnabled(true);
+    ListView1->clear();
+    for (size_t row = 0; row < m_multiUser->entries().size(); ++row) {
+        auto *item = new QTreeWidgetItem(ListView1);
+        item->setText(0, m_multiUser->entries()[row].caption);
+        showMultiUserEntry(static_cast<int>(row));
+    }
+    ListView1->setCurrentItem(ListView1->topLevelItem(m_multiUser->openIndex()));
+}
+
+// The ID column holds the master article's row id and each auction house's id; the
+// saved mark is the entry's icon.
+void TForm8::showMultiUserEntry(int row)
+{
+    const MultiUserArticle::Entry &entry = m_multiUser->entries()[static_cast<size_t>(row)];
+    QTreeWidgetItem *item = ListView1->topLevelItem(row);
+    if (row == 0)
+        item->setText(1, entry.saved() ? QString::number(entry.rowId) : QString());
+    else
+        item->setText(1, QString::number(entry.aukid));
+    item->setIcon(0, entry.saved() ? style()->standardIcon(QStyle::SP_DialogSaveButton) : QIcon());
+}
+
+void TForm8::ListView1Click(int row)
+{
+    if (!m_multiUser)
+        return;
+    if (prompter().askYesNo(MultiUserArticle::SaveQuestion, QStringLiteral("MessageBox"))) {
+        if (!saveMultiUserEntry())
+            return;
+    } else if (m_multiUser->masterOpen() && !m_multiUser->masterSaved()) {
+        prompter().showMessage(MultiUserArticle::MasterFirst);
+    }
+    if (!m_multiUser->isEntry(row) || !m_multiUser->masterSaved()) {
+        prompter().showMessage(MultiUserArticle::SwitchFailed);
+        ListView1->setCurrentItem(ListView1->topLevelItem(m_multiUser->openIndex()));
+        return;
+    }
+    try {
+        switchToEntry(row);
+    } catch (const std::exception &) {
+        prompter().showMessage(MultiUserArticle::SwitchFailed + QStringLiteral("\n") + currentErrorText());
+    }
+    ListView1->setCurrentItem(ListView1->topLevelItem(m_multiUser->openIndex()));
+}
+
+bool TForm8::saveMultiUserEntry()
+{
+    if (PageControl1->currentWidget() == TabSheet1) {
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentWidget(TabSheet3);
+    }
+    if (!Description->SyncDescription(false)) {
+        prompter().showMessage(QStringLiteral("Die Datenspeicherung der Beschreibung war nicht erfolgreich!"));
+        return false;
+    }
+    ListingDraft current = draft();
+    ListingCheck::Result result;
+    try {
+        result = m_multiUser->saveOpen(*m_editor, current);
+    } catch (const std::exception &) {
+        prompter().showMessage(MultiUserArticle::SwitchFailed + QStringLiteral("\n") + currentErrorText());
+        return false;
+    }
+    if (!result.passed()) {
+        prompter().showMessage(MultiUserArticle::SwitchFailed + QStringLiteral("\n") + result.text(), {},
+                               Prompter::Kind::Warning);
+        return false;
+    }
+    loginContext().LastSavedListKind = ListingSave::MultiUser + 3;
+    showMultiUserEntry(m_multiUser->openIndex());
+    return true;
+}
+
+void TForm8::switchToEntry(int row)
+{
+    const ListingDraft current = draft();
+    auto editor = std::make_unique<ListingEditor>(m_multiUser->sessionFor(row), *m_db);
+    editor->pictures() = m_editor->pictures();
+    ListingDraft next = current;
+    editor->setUp(next, false);
+    next = m_multiUser->draftFor(row, *editor, next);
+    m_editor = std::move(editor);
+    m_multiUser->open(row);
+    // An auction house's capabilities come after its layout, so they decide what it shows.
+    const bool master = m_multiUser->masterOpen();
+    if (!master)
+        SetMultiUserLayout(false, true);
+    m_draft = next;
+    applyShape();
+    applyTypeLayout(next.auctionType);
+    showDraft(next);
+    m_editor->cascade().setChosen(next.categoryId);
+    showCascade();
+    for (int slot = 1; slot <= PictureSlots::Count; ++slot)
+        showPicture(slot);
+    if (master)
+        SetMultiUserLayout(true, false);
 }

@@ -8,6 +8,7 @@
 #include "ui/editor/ListingLoad.h"
 #include "ui/editor/ListingSummary.h"
 #include "ui/editor/ListingValues.h"
+#include "ui/editor/MultiUserArticle.h"
 
 #include <QDialog>
 #include <array>
@@ -73,6 +74,16 @@ public:
     void LoadListing(int id, ListingLoad::Source source, bool editMode);
     // "&Artikel speichern": saves into the list chosen in "Speichern in" and closes.
     void Button1Click();
+
+    // The multi-user mode (a master account, EditorAukId 0): the master article and one
+    // entry per auction house of its sub-accounts in ListView1.
+    void SetMultiUserLayout(bool general, bool auction);
+    void FillAuctionHouseList();
+    // The switch to the entry in that row of ListView1: asks whether to save the entry
+    // open now, saves it, and shows the other one. A check or save that fails writes
+    // nothing and does not switch.
+    void ListView1Click(int row);
+    const MultiUserArticle *multiUser() const { return m_multiUser.get(); }
 
     // Reads the controls into the listing's values and checks them; interactive shows the
     // findings and fills the summary. Shows the save button when nothing was found.
@@ -228,10 +239,14 @@ private:
     void showSummary(const ListingSummary &summary);
     void setSummaryText(const char *label, const QString &text);
     int slotOfWidget(QObject *widget) const;
+    bool saveMultiUserEntry();
+    void switchToEntry(int row);
+    void showMultiUserEntry(int row);
     void guarded(const std::function<void()> &action);
 
     std::unique_ptr<Database> m_db;
     std::unique_ptr<ListingEditor> m_editor;
+    std::unique_ptr<MultiUserArticle> m_multiUser;
     ListingDraft m_draft;
     ListingValues m_values;
     std::vector<CategorySearch::Hit> m_hits;
