@@ -1,9 +1,11 @@
 #include "tools/screenshots/EditorWindowShots.h"
 
 #include "core/LoginContext.h"
+#include "core/Prompter.h"
 #include "exchange/HttpClient.h"
 #include "exchange/MasterDataLoader.h"
 #include "exchange/QuietProgress.h"
+#include "store/Accounts.h"
 #include "store/Database.h"
 #include "store/MasterDataLists.h"
 #include "tools/auction-house-server/AuctionHouseServer.h"
@@ -164,6 +166,62 @@ bool saveHouse(const HouseShot &shot, const EditorWindowShots::SaveFunction &sav
     return ok;
 }
 
+// Answers every question with Yes and lets messages pass, as a seller saving each step.
+class SavingPrompter final : public Prompter {
+public:
+    SavingPrompter() { setPrompter(this); }
+    ~SavingPrompter() override { setPrompter(nullptr); }
+    void showMessage(const QString &, const QString &, Kind) override {}
+    void showError(const QString &) override {}
+    bool askYesNo(const QString &, const QString &) override { return true; }
+    std::optional<QString> askText(const QString &, const QString &, const QString &, bool) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    bool openExternally(const QUrl &) override { return false; }
+};
+
+// A master account with sub-accounts at two auction houses: the master article, then the
+// article at the first auction house after the switch.
+bool saveMultiUser(const EditorWindowShots::SaveFunction &save)
+{
+    Accounts accounts;
+    Accounts::NewUser user;
+    user.usern = QStringLiteral("uhren-zentrale");
+    user.password = QStringLiteral("geheim");
+    user.server.plz = QStringLiteral("50667");
+    user.server.ort = QStringLiteral("Köln");
+    const int masterId = accounts.addUser(user);
+    for (const int aukid : {11, 14}) {
+        user.aukid = aukid;
+        user.hauptid = masterId;
+        user.auctionHouseName = accounts.auctionHouseRow(aukid).name;
+        accounts.addUser(user);
+    }
+    AccountSession session = loginContext().session();
+    session.house = AuctionHouse();
+    session.userID = masterId;
+    session.usern = QStringLiteral("uhren-zentrale");
+    session.uid = QString();
+
+    SavingPrompter answers;
+    TForm8 editor(session);
+    editor.NewListing = true;
+    editor.setWindowState(Qt::WindowNoState);
+    editor.resize(EditorSize);
+    editor.show();
+    editor.Edit1->setText(QStringLiteral("Herren-Armbanduhr Automatik, Edelstahl"));
+    editor.Edit5->setText(QStringLiteral("50667"));
+    editor.Edit6->setText(QStringLiteral("Köln"));
+    editor.Description->loadDescription(QStringLiteral("<p>Sehr gut erhaltene <b>Automatikuhr</b>.</p>"));
+    editor.PageControl1->setCurrentWidget(editor.TabSheet7);
+    bool ok = save(&editor, QStringLiteral("editor-multiuser-stammartikel"));
+    editor.ListView1Click(1);
+    ok = editor.editor().editorAukId() == 11 && ok;
+    editor.PageControl1->setCurrentWidget(editor.TabSheet7);
+    ok = save(&editor, QStringLiteral("editor-multiuser-auktionshaus")) && ok;
+    editor.close();
+    return ok;
+}
+
 } // namespace
 
 namespace EditorWindowShots {
@@ -173,7 +231,7 @@ bool saveAll(const SaveFunction &save)
     bool ok = loadMasterData();
     for (const HouseShot &shot : HouseShots)
         ok = saveHouse(shot, save) && ok;
-    return ok;
+    return saveMultiUser(save) && ok;
 }
 
 } // namespace EditorWindowShots
