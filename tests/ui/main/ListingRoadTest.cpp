@@ -15,6 +15,7 @@
 #include "ui/editor/description/DescriptionEditor.h"
 #include "ui/editor/description/EditingView.h"
 #include "ui/exchange/TForm5.h"
+#include "tests/ui/main/ExchangeWindowRun.h"
 #include "ui/main/TForm1.h"
 
 #include <QComboBox>
@@ -36,16 +37,6 @@ namespace {
 
 const QString Finished = QStringLiteral("Die Übertragung ist nun abgeschlossen, Sie können nun das Fenster schließen!");
 const QString Title = QStringLiteral("Taschenuhr aus Silber");
-
-void runAndClose(TForm5 &window)
-{
-    window.Timer1->setInterval(0);
-    QSignalSpy finished(&window, &TForm5::runFinished);
-    window.show();
-    ASSERT_TRUE(finished.wait(30000));
-    ASSERT_TRUE(PictureDownloadPool::shared()->waitForIdle(20000));
-    window.close();
-}
 
 void pick(QComboBox *list, const QString &text)
 {
@@ -91,7 +82,7 @@ protected:
         form = std::make_unique<TForm1>();
         form->SetUpAccount(fixture.user(), fixture.password(), fixture.uid(), nullptr);
         loginContext().userID = fixture.userID();
-        form->setExchangeWindowRunner(runAndClose);
+        form->setExchangeWindowRunner(runExchangeWindowAndClose);
         form->show();
     }
 

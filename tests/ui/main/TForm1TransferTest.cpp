@@ -4,6 +4,7 @@
 #include "store/OptionFile.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
+#include "tests/ui/main/ExchangeWindowRun.h"
 #include "ui/main/TForm1.h"
 
 #include <QAction>
@@ -16,17 +17,6 @@
 namespace {
 
 const QString Finished = QStringLiteral("Die Übertragung ist nun abgeschlossen, Sie können nun das Fenster schließen!");
-
-// Shows the exchange window as the seller would and closes it once its run has returned.
-void runAndClose(TForm5 &window)
-{
-    window.Timer1->setInterval(0);
-    QSignalSpy finished(&window, &TForm5::runFinished);
-    window.show();
-    ASSERT_TRUE(finished.wait(30000));
-    ASSERT_TRUE(PictureDownloadPool::shared()->waitForIdle(20000));
-    window.close();
-}
 
 } // namespace
 
@@ -49,7 +39,7 @@ TEST(TForm1Transfer, TheToolButtonRunsTheStepsOfTheLoadSettingAndTheListsReload)
         TForm1 form;
         form.SetUpAccount(fixture.user(), fixture.password(), fixture.uid(), nullptr);
         loginContext().userID = fixture.userID();
-        form.setExchangeWindowRunner(runAndClose);
+        form.setExchangeWindowRunner(runExchangeWindowAndClose);
         form.show();
         ASSERT_EQ(form.listView(3)->topLevelItemCount(), 1);
 
