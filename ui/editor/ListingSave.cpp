@@ -89,7 +89,7 @@ QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId
     const QString name = PictureNames::editorPictureName(prefix, slot, listingId, session.usern);
     const QString source = pictures.path(slot);
     if (storedAsItIs(source, folder)) {
-        if (!QFile::copy(source, stagingDir + QStringLiteral("pictures/") + name))
+        if (!PictureFolder::linkOrCopy(source, stagingDir + QStringLiteral("pictures/") + name))
             throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + source);
         return name;
     }
@@ -99,7 +99,7 @@ QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId
 int ListingSave::save(Target target, bool update, int listingId)
 {
     const AccountSession &session = m_editor.session();
-    SavedListings listings(session.ProgramDir);
+    SavedListings listings(m_editor.database());
     const SavedListings::Row base = rowFor(target);
     const int id = update ? listingId : listings.nextId();
     const std::array<QString, 3> before = update ? listings.pictureNames(id, base.aukID) : std::array<QString, 3>{};
