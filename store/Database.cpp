@@ -97,6 +97,7 @@ void Database::open()
     if (!m_db.open())
         throw DatabaseError(m_db.lastError().text());
     applyConnectionSettings(m_db);
+    SchemaScript::upgrade(m_db);
 }
 
 void Database::close()

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 PictureFolder::PictureFolder(QString programDir)
     : m_programDir(ProgramInfo::withTrailingSeparator(programDir.isEmpty() ? loginContext().ProgramDir : programDir))
 {
@@ -44,4 +47,11 @@ void PictureFolder::removeQuietly(const QStringList &values) const
         if (PictureNames::isPictureName(value) && PictureNames::isSafeServerName(value))
             QFile::remove(filePath(value));
     }
+}
+
+bool PictureFolder::linkOrCopy(const QString &source, const QString &target)
+{
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
+        return true;
+    return errno != EEXIST && QFile::copy(source, target);
 }

@@ -26,6 +26,13 @@ const QString InsertSql = QStringLiteral(
     ":pict_url3, :versand, :versandkostenoption, :versandoption, :quantity, :galerie, :startseite, :minpreis, :auction_type,"
     " :reserve_price, :closed, :location_land, :aukid, :fsk, :mwst);");
 
+// The columns of a Row only: the table has many more the editor does not use.
+const QString LoadSql = QStringLiteral(
+    "SELECT userID, artliste, titel, beschreibung, pic1, pic2, pic3, kategorie, startpreis, dauer, ort, plz, "
+    "versandtrager, zahlungsmethode, versand_int, fett, marker, topkat, zustand, artnr, sofortkaufpreis, "
+    "versandkosten, versandkostenoption, versandoption, anzahl, galerie, startseite, minpreis, auktionstyp, "
+    "wiederholung, land, aukID, fsk, mwst FROM auktionen WHERE id=:id AND aukID=:aukid");
+
 void bindValues(Statement &statement, const SavedListings::Row &row)
 {
     const std::pair<const char *, QVariant> values[] = {
@@ -69,17 +76,38 @@ void bindValues(Statement &statement, const SavedListings::Row &row)
 
 } // namespace
 
-SavedListings::SavedListings(QString programDir) : m_db(std::move(programDir)) {}
+// One operation's hold on the connection: an own connection is opened for it and closed
+// after it; a borrowed one is opened when closed and stays open.
+class SavedListings::Use {
+public:
+    explicit Use(SavedListings &listings)
+    {
+        if (listings.m_own)
+            m_work.emplace(*listings.m_own);
+        else if (!listings.m_db.isOpen())
+            listings.m_db.open();
+    }
+
+private:
+    std::optional<UnitOfWork> m_work;
+};
+
+SavedListings::SavedListings(QString programDir)
+    : m_own(std::make_unique<Database>(std::move(programDir))), m_db(*m_own)
+{
+}
+
+SavedListings::SavedListings(Database &db) : m_db(db) {}
 
 int SavedListings::nextId()
 {
-    UnitOfWork work(m_db);
+    const Use use(*this);
     return m_db.nextListingId();
 }
 
 std::array<QString, 3> SavedListings::pictureNames(int id, const QString &aukID)
 {
-    UnitOfWork work(m_db);
+    const Use use(*this);
     Statement query(m_db, QStringLiteral("SELECT pic1, pic2, pic3 FROM auktionen WHERE id=:id AND aukID=:aukid"));
     query.bind(QStringLiteral(":id"), id).bind(QStringLiteral(":aukid"), aukID).exec();
     if (!query.next())
@@ -89,7 +117,7 @@ std::array<QString, 3> SavedListings::pictureNames(int id, const QString &aukID)
 
 int SavedListings::insert(const Row &row, const std::function<void()> &beforeCommit)
 {
-    UnitOfWork work(m_db);
+    const Use use(*this);
     Transaction transaction(m_db);
     Statement statement(m_db, InsertSql);
     bindValues(statement, row);
@@ -103,7 +131,7 @@ int SavedListings::insert(const Row &row, const std::function<void()> &beforeCom
 
 int SavedListings::update(int id, const Row &row, const std::function<void()> &beforeCommit)
 {
-    UnitOfWork work(m_db);
+    const Use use(*this);
     Transaction transaction(m_db);
     Statement statement(m_db, UpdateSql);
     bindValues(statement, row);
@@ -116,7 +144,7 @@ int SavedListings::update(int id, const Row &row, const std::function<void()> &b
 
 bool SavedListings::pictureInUse(const QString &name)
 {
-    UnitOfWork work(m_db);
+    const Use use(*this);
     return Statement::scalar(m_db,
                              QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE pic1=:a OR pic2=:b OR pic3=:c"),
                              {{QStringLiteral(":a"), name}, {QStringLiteral(":b"), name}, {QStringLiteral(":c"), name}})
@@ -126,8 +154,8 @@ bool SavedListings::pictureInUse(const QString &name)
 
 std::optional<SavedListings::Row> SavedListings::load(int id, const QString &aukID)
 {
-    UnitOfWork work(m_db);
-    Statement query(m_db, QStringLiteral("SELECT * FROM auktionen WHERE id=:id AND aukID=:aukid"));
+    const Use use(*this);
+    Statement query(m_db, LoadSql);
     query.bind(QStringLiteral(":id"), id).bind(QStringLiteral(":aukid"), aukID).exec();
     if (!query.next())
         return std::nullopt;
@@ -172,7 +200,7 @@ std::optional<SavedListings::Row> SavedListings::load(int id, const QString &auk
 
 std::vector<int> SavedListings::importedIds(int userID, int aukid)
 {
-    UnitOfWork work(m_db);
+    const Use use(*this);
     Statement query(m_db, QStringLiteral("SELECT id FROM auktionen WHERE userID=:user AND status=3 AND aukID=:aukid "
                                          "ORDER BY id"));
     query.bind(QStringLiteral(":user"), userID).bind(QStringLiteral(":aukid"), QString::number(aukid)).exec();

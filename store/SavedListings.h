@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -48,7 +49,11 @@ public:
         int mwst = 0;
     };
 
+    // Opens its own connection for each operation.
     explicit SavedListings(QString programDir);
+    // Works on a connection the caller keeps: it is opened when closed and left open, so a
+    // run over many listings does not connect anew for each step.
+    explicit SavedListings(Database &db);
 
     // The id the next inserted row will get.
     int nextId();
@@ -67,5 +72,8 @@ public:
     bool pictureInUse(const QString &name);
 
 private:
-    Database m_db;
+    class Use;
+
+    std::unique_ptr<Database> m_own;
+    Database &m_db;
 };

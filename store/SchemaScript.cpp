@@ -9,6 +9,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
+
 static void initStoreResources()
 {
     Q_INIT_RESOURCE(store);
@@ -32,6 +36,49 @@ void execute(QSqlDatabase &db, const QString &sql)
     QSqlQuery query(db);
     if (!query.exec(sql))
         throw DatabaseError(query.lastError().databaseText() + QStringLiteral("\n") + sql.left(200));
+}
+
+// Runs the steps in one transaction: all of them take effect or none.
+void inTransaction(QSqlDatabase &db, const std::function<void()> &steps)
+{
+    if (!db.transaction())
+        throw DatabaseError(db.lastError().text());
+    try {
+        steps();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (!db.commit())
+        throw DatabaseError(db.lastError().text());
+}
+
+// What each version after the first adds to the one before: Upgrades[0] brings a
+// database of version 1 to version 2, and so on.
+const char *const Upgrades[] = {
+    // A save removes an old picture file only when no listing names it any more.
+    "CREATE INDEX IF NOT EXISTS `auktionen_pic1` ON `auktionen` (`pic1`);\n"
+    "CREATE INDEX IF NOT EXISTS `auktionen_pic2` ON `auktionen` (`pic2`);\n"
+    "CREATE INDEX IF NOT EXISTS `auktionen_pic3` ON `auktionen` (`pic3`);\n",
+};
+static_assert(std::size(Upgrades) == Database::SchemaVersion - 1, "one upgrade per version after the first");
+
+// Brings a database of the given version up to the current one; the caller holds a transaction.
+void applyUpgrades(QSqlDatabase &db, int version)
+{
+    for (int from = std::max(version, 1); from < Database::SchemaVersion; ++from) {
+        for (const QString &sql : statements(QString::fromLatin1(Upgrades[from - 1])))
+            execute(db, sql);
+    }
+    execute(db, QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
+}
+
+int versionOf(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
+        throw DatabaseError(query.lastError().databaseText());
+    return query.value(0).toInt();
 }
 
 } // namespace
@@ -59,20 +106,22 @@ void create(QSqlDatabase &db)
 {
     QString delivered = resourceText(QStringLiteral(":/store/delivered.sql"));
     delivered.replace(QLatin1String("@DEFAULT_URL@"), ProgramInfo::defaultServerUrl());
-    if (!db.transaction())
-        throw DatabaseError(db.lastError().text());
-    try {
+    inTransaction(db, [&] {
         for (const QString &sql : statements(resourceText(QStringLiteral(":/store/schema.sql"))))
             execute(db, sql);
         for (const QString &sql : statements(delivered))
             execute(db, sql);
-        execute(db, QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
-    } catch (...) {
-        db.rollback();
-        throw;
-    }
-    if (!db.commit())
-        throw DatabaseError(db.lastError().text());
+        applyUpgrades(db, 1);
+    });
+}
+
+void upgrade(QSqlDatabase &db)
+{
+    const int version = versionOf(db);
+    if (version >= Database::SchemaVersion)
+        return;
+    // Another connection may have upgraded meanwhile; every step may run twice.
+    inTransaction(db, [&] { applyUpgrades(db, version); });
 }
 
 } // namespace SchemaScript

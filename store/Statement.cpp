@@ -25,6 +25,7 @@ Statement &Statement::bind(const QString &placeholder, const QVariant &value)
 
 Statement &Statement::exec()
 {
+    m_columnsRead = false;
     if (!m_query.exec())
         fail();
     return *this;
@@ -35,12 +36,21 @@ bool Statement::next()
     return m_query.next();
 }
 
-QVariant Statement::value(const QString &column) const
+int Statement::position(const QString &column) const
 {
-    const int index = m_query.record().indexOf(column);
+    if (!m_columnsRead) {
+        m_columns = m_query.record();
+        m_columnsRead = true;
+    }
+    const int index = m_columns.indexOf(column);
     if (index < 0)
         throw DatabaseError(QStringLiteral("Das Feld %1 ist nicht vorhanden.").arg(column));
-    return m_query.value(index);
+    return index;
+}
+
+QVariant Statement::value(const QString &column) const
+{
+    return m_query.value(position(column));
 }
 
 QVariant Statement::value(int position) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -40,7 +41,12 @@ public:
 
 private:
     [[noreturn]] void fail() const;
+    int position(const QString &column) const;
 
     QSqlQuery m_query;
     QString m_sql;
+    // The columns of the last run, read on the first access by name: the driver builds
+    // them anew on every request, which costs more than the value itself.
+    mutable QSqlRecord m_columns;
+    mutable bool m_columnsRead = false;
 };

@@ -2,9 +2,12 @@
 // level under a wide parent and a search for a three-letter text, each against the bare
 // indexed query of the same rows in the same run; and the time from "Neuer Artikel" until
 // the editor is shown with all its lists filled, against the bare queries of those lists.
+// Then "Auktions-Check" (AuctionCheckBench.cpp).
+//   editor_bench [benchmark flags]
 
 #include "core/AccountSession.h"
 #include "core/LoginContext.h"
+#include "core/ProcessLocale.h"
 #include "store/Database.h"
 #include "store/MasterDataLists.h"
 #include "store/Statement.h"
@@ -13,6 +16,7 @@
 #include "ui/editor/CategorySearch.h"
 #include "ui/editor/TForm8.h"
 
+#include "bench/editor/AuctionCheckBench.h"
 #include "bench/support/FastestTimeReporter.h"
 
 #include <QApplication>
@@ -230,12 +234,28 @@ void printPair(const FastestTimeReporter &reporter, const char *title, const cha
     std::printf("%-34s %8.3f ms   floor %8.3f ms   ratio %5.2f\n", title, a, b, b > 0 ? a / b : 0.0);
 }
 
+// The offscreen platform says this for every editor window; it tells nothing about the run.
+QtMessageHandler defaultMessages = nullptr;
+
+void withoutSizeHintNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (!message.contains(QLatin1String("propagateSizeHints")))
+        defaultMessages(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // The description views share their graphics contexts with the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    defaultMessages = qInstallMessageHandler(withoutSizeHintNotes);
+    ProcessLocale::useDecimalComma();
     loginContext().ProgramDir = programDir();
     Database db(programDir());
     benchDatabase = &db;
@@ -252,6 +272,7 @@ int main(int argc, char **argv)
         benchmark::RegisterBenchmark("BareEditorLists", BareEditorLists)->Unit(benchmark::kMillisecond)->Iterations(5);
     }
     benchmark::RegisterBenchmark("SearchLoad", SearchLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+    AuctionCheckBench::registerRounds(workDir().path());
     benchmark::Initialize(&argc, argv);
     FastestTimeReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -265,6 +286,7 @@ int main(int argc, char **argv)
     std::printf("%-34s %8.3f ms   (once per editor, on the first search)\n", "Reading the search index:",
                 reporter.fastest("SearchLoad"));
     std::printf("Goal: each cascade step and the search within 2 times the floor and under 16 ms.\n");
+    AuctionCheckBench::printSummary(reporter);
     benchDatabase = nullptr;
     return 0;
 }

@@ -76,6 +76,31 @@ TEST(Database, IsCreatedWithEveryTableAndColumnWhenMissing)
     EXPECT_EQ(Statement::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
 }
 
+TEST(Database, AnEarlierVersionIsUpgradedWhenOpenedAndKeepsItsRows)
+{
+    TempProgramDir dir;
+    const QString pictureIndexes = QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name IN ('auktionen_pic1', 'auktionen_pic2', "
+        "'auktionen_pic3')");
+    {
+        Database earlier;
+        earlier.open();
+        EXPECT_EQ(Statement::scalar(earlier, pictureIndexes).toInt(), 3);
+        for (const char *index : {"auktionen_pic1", "auktionen_pic2", "auktionen_pic3"})
+            Statement::run(earlier, QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        Statement::run(earlier, QStringLiteral("PRAGMA user_version = 1"));
+        insertListing(earlier, QStringLiteral("Vase"));
+    }
+    Database db;
+    db.open();
+    EXPECT_EQ(Statement::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
+    EXPECT_EQ(Statement::scalar(db, pictureIndexes).toInt(), 3);
+    EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT titel FROM auktionen")).toString(), QStringLiteral("Vase"));
+    // Opening a current database again changes nothing.
+    db.open();
+    EXPECT_EQ(Statement::scalar(db, pictureIndexes).toInt(), 3);
+}
+
 TEST(Database, DeliversTheAuctionHousesAndShopCategories)
 {
     TempProgramDir dir;

@@ -14,9 +14,9 @@ AuctionCheck::AuctionCheck(AccountSession session) : m_session(std::move(session
 AuctionCheck::Outcome AuctionCheck::run(const Progress &progress)
 {
     Outcome outcome;
-    const std::vector<int> ids = SavedListings(m_session.ProgramDir).importedIds(m_session.userID, m_session.house.aukid);
-    outcome.total = static_cast<int>(ids.size());
     Database db(m_session.ProgramDir);
+    const std::vector<int> ids = SavedListings(db).importedIds(m_session.userID, m_session.house.aukid);
+    outcome.total = static_cast<int>(ids.size());
     ListingEditor editor(m_session, db);
     ListingDraft design;
     editor.setUp(design, false);

@@ -23,6 +23,8 @@ public:
     ListingEditor(AccountSession session, Database &db);
 
     const AccountSession &session() const { return m_session; }
+    // The editor's connection; loading and saving use it too instead of connecting anew.
+    Database &database() { return m_db; }
     int editorAukId() const { return m_session.house.aukid; }
 
     // Reads the lists of the auction house and fills the first category level. A new

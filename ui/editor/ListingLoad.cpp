@@ -17,7 +17,7 @@ ListingLoad::ListingLoad(ListingEditor &editor) : m_editor(editor) {}
 
 std::optional<ListingLoad::Loaded> ListingLoad::load(int id, Source source, const ListingDraft &design)
 {
-    SavedListings listings(m_editor.session().ProgramDir);
+    SavedListings listings(m_editor.database());
     const std::optional<SavedListings::Row> row = listings.load(id, QString::number(m_editor.editorAukId()));
     if (!row)
         return std::nullopt;

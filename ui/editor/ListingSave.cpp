@@ -5,11 +5,11 @@
 #include "store/PictureNames.h"
 #include "ui/editor/ListingEditor.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 
 const QString ListingSave::AssignmentFailed = QStringLiteral("Fehler bei der Zuweisung der Datenfelder");
 
@@ -79,7 +79,7 @@ SavedListings::Row ListingSave::rowFor(Target target) const
     return row;
 }
 
-QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId, const QString &stagingDir) const
+QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId, const QString &stagingPrefix) const
 {
     PictureSlots &pictures = m_editor.pictures();
     if (!pictures.occupied(slot))
@@ -89,39 +89,46 @@ QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId
     const QString name = PictureNames::editorPictureName(prefix, slot, listingId, session.usern);
     const QString source = pictures.path(slot);
     if (storedAsItIs(source, folder)) {
-        if (!QFile::copy(source, stagingDir + QStringLiteral("pictures/") + name))
+        if (!PictureFolder::linkOrCopy(source, stagingPrefix + name))
             throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + source);
         return name;
     }
-    return pictures.StorePicture(prefix, slot, listingId, session.usern, stagingDir);
+    pictures.storeScaled(slot, stagingPrefix + name);
+    return name;
 }
 
 int ListingSave::save(Target target, bool update, int listingId)
 {
     const AccountSession &session = m_editor.session();
-    SavedListings listings(session.ProgramDir);
+    SavedListings listings(m_editor.database());
     const SavedListings::Row base = rowFor(target);
     const int id = update ? listingId : listings.nextId();
     const std::array<QString, 3> before = update ? listings.pictureNames(id, base.aukID) : std::array<QString, 3>{};
 
     const PictureFolder folder(session.ProgramDir);
     folder.ensureExists();
-    // New picture files wait beside the folder until the row is committed.
-    QTemporaryDir staging(folder.folderPath() + QStringLiteral("/.staging-XXXXXX"));
-    if (!staging.isValid() || !QDir(staging.path()).mkdir(QStringLiteral("pictures")))
-        throw AppError(QStringLiteral("Die Bilder konnten nicht zwischengespeichert werden."));
-    const QString stagingDir = staging.path() + QLatin1Char('/');
+    // New picture files wait in the folder under hidden names until the row is committed
+    // (a staging directory made and removed for every save would cost more than all the
+    // rest of it); whatever is still staged when the save ends is removed.
+    const QString stagingPrefix
+        = folder.filePath(QStringLiteral(".staging-%1-").arg(QRandomGenerator::global()->generate64(), 0, 36));
     SavedListings::Row row = base;
+    const auto removeStaged = qScopeGuard([&row, &stagingPrefix] {
+        for (const QString &name : row.pics) {
+            if (!name.isEmpty())
+                QFile::remove(stagingPrefix + name);
+        }
+    });
     const QString prefix = target == MultiUser ? QStringLiteral("Stammart") : QStringLiteral("save");
     for (int slot = 1; slot <= PictureSlots::Count; ++slot)
-        row.pics[static_cast<size_t>(slot - 1)] = stagePicture(slot, prefix, id, stagingDir);
+        row.pics[static_cast<size_t>(slot - 1)] = stagePicture(slot, prefix, id, stagingPrefix);
 
     const auto movePictures = [&] {
         for (const QString &name : row.pics) {
             if (name.isEmpty())
                 continue;
             QFile::remove(folder.filePath(name));
-            if (!QFile::rename(stagingDir + QStringLiteral("pictures/") + name, folder.filePath(name)))
+            if (!QFile::rename(stagingPrefix + name, folder.filePath(name)))
                 throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + name);
         }
     };

@@ -30,7 +30,7 @@ public:
 
 private:
     SavedListings::Row rowFor(Target target) const;
-    QString stagePicture(int slot, const QString &prefix, int listingId, const QString &stagingDir) const;
+    QString stagePicture(int slot, const QString &prefix, int listingId, const QString &stagingPrefix) const;
 
     ListingEditor &m_editor;
     const ListingDraft &m_draft;

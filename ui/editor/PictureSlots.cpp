@@ -73,6 +73,11 @@ QString PictureSlots::StorePicture(const QString &prefix, int slot, int listingI
     const QString name = PictureNames::editorPictureName(prefix, slot, listingId, usern);
     const PictureFolder folder(programDir);
     folder.ensureExists();
-    JpegScaler::ScaleJpegToHeight(path(slot), folder.filePath(name), StoredHeight);
+    storeScaled(slot, folder.filePath(name));
     return name;
+}
+
+void PictureSlots::storeScaled(int slot, const QString &targetPath) const
+{
+    JpegScaler::ScaleJpegToHeight(path(slot), targetPath, StoredHeight);
 }

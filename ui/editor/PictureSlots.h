@@ -32,6 +32,9 @@ public:
     // AppError when the picture cannot be read or written.
     QString StorePicture(const QString &prefix, int slot, int listingId, const QString &usern,
                          const QString &programDir) const;
+    // Writes the picture of an occupied slot scaled to at most 400 pixels high into the
+    // file targetPath. Raises AppError when the picture cannot be read or written.
+    void storeScaled(int slot, const QString &targetPath) const;
 
 private:
     std::array<QString, Count> m_paths;

@@ -72,9 +72,11 @@ protected:
                                 .arg(QString::fromLatin1(when)));
     }
 
+    // Anything a save staged and left behind: hidden files or folders in the picture folder.
     QStringList stagedLeftovers()
     {
-        return QDir(dir.path() + QStringLiteral("pictures")).entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        return QDir(dir.path() + QStringLiteral("pictures"))
+            .entryList({QStringLiteral(".*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
     }
 
     ListingDraft draft;
@@ -158,6 +160,7 @@ TEST_F(ListingSaveTest, FailedUpdateKeepsTheOldPictures)
     EXPECT_ANY_THROW(save(ListingSave::TransferList, true, id));
     EXPECT_EQ(bytesOf(picture(name)), old);
     EXPECT_EQ(row(id).value("pic1").toString(), name);
+    EXPECT_TRUE(stagedLeftovers().isEmpty());
 }
 
 TEST_F(ListingSaveTest, StoredPictureIsCopiedByteForByteAndUnusedOnesAreRemoved)
@@ -175,6 +178,7 @@ TEST_F(ListingSaveTest, StoredPictureIsCopiedByteForByteAndUnusedOnesAreRemoved)
     EXPECT_EQ(bytesOf(picture(first)), stored);
     EXPECT_EQ(row(id).value("pic2").toString(), QString());
     EXPECT_FALSE(QFile::exists(picture(second)));
+    EXPECT_TRUE(stagedLeftovers().isEmpty());
 }
 
 TEST_F(ListingSaveTest, MultiUserRowsUseTheirOwnPrefixAndList)
