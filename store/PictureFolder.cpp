@@ -9,9 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <unistd.h>
-
 PictureFolder::PictureFolder(QString programDir)
     : m_programDir(ProgramInfo::withTrailingSeparator(programDir.isEmpty() ? loginContext().ProgramDir : programDir))
 {
@@ -49,9 +46,3 @@ void PictureFolder::removeQuietly(const QStringList &values) const
     }
 }
 
-bool PictureFolder::linkOrCopy(const QString &source, const QString &target)
-{
-    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0)
-        return true;
-    return errno != EEXIST && QFile::copy(source, target);
-}

@@ -19,13 +19,6 @@ public:
     // Removes the pictures named by the values that name one; failures are ignored.
     void removeQuietly(const QStringList &values) const;
 
-    // Gives a picture file a second name target (which must not exist), byte for byte: a
-    // hard link where the file system has them, so no byte is written and removing the
-    // old name later frees nothing; otherwise a copy. False when neither works; then no
-    // target file is left. Picture files are only ever replaced, never written in place,
-    // so two names of one file never see each other's changes.
-    static bool linkOrCopy(const QString &source, const QString &target);
-
 private:
     QString m_programDir;
 };

@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace AuctionCheckBench {
 
@@ -144,6 +145,13 @@ QString importDir()
     return dir;
 }
 
+// A second name for a picture file of the set-up; a copy where hard links are not possible.
+void linkPicture(const QString &source, const QString &target)
+{
+    if (::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) != 0)
+        QFile::copy(source, target);
+}
+
 // A new program directory in the state right after the import: a copy of the database
 // and the imported pictures as hard links to the imported files (nothing writes a
 // picture in place). Nothing is deleted between rounds, so no round pays for the
@@ -158,7 +166,7 @@ QString freshProgramDir()
     if (!QFile::copy(Database::filePath(importDir()), Database::filePath(dir)))
         fail("the database could not be copied");
     for (const QString &name : QDir(imported.folderPath()).entryList(QDir::Files))
-        PictureFolder::linkOrCopy(imported.filePath(name), folder.filePath(name));
+        linkPicture(imported.filePath(name), folder.filePath(name));
     if (SavedListings(dir).importedIds(UserId, House).size() != static_cast<size_t>(Listings))
         fail("the imported rows are missing");
     return dir;

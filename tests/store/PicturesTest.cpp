@@ -98,31 +98,3 @@ TEST(PictureFolder, FolderThatCannotBeCreatedRaisesItsPath)
     }
 }
 
-TEST(PictureFolder, ASecondNameHoldsTheSameBytesAndOutlivesTheFirst)
-{
-    TempProgramDir dir;
-    const PictureFolder folder;
-    folder.ensureExists();
-    const auto path = [&folder](const char *name) { return folder.filePath(QString::fromLatin1(name)); };
-    const auto write = [&path](const char *name, const QByteArray &bytes) {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    };
-    const auto read = [&path](const char *name) {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    const QByteArray picture("\xFF\xD8\xFF\xE0 Bild \x00\xFE\xFF", 13);
-    write("alt.jpg", picture);
-    EXPECT_TRUE(PictureFolder::linkOrCopy(path("alt.jpg"), path("neu.jpg")));
-    QFile::remove(path("alt.jpg"));
-    EXPECT_EQ(read("neu.jpg"), picture);
-
-    // An existing name is refused and keeps its bytes; a missing source leaves no file.
-    write("belegt.jpg", "anderes");
-    EXPECT_FALSE(PictureFolder::linkOrCopy(path("neu.jpg"), path("belegt.jpg")));
-    EXPECT_EQ(read("belegt.jpg"), QByteArray("anderes"));
-    EXPECT_FALSE(PictureFolder::linkOrCopy(path("fehlt.jpg"), path("leer.jpg")));
-    EXPECT_FALSE(QFile::exists(path("leer.jpg")));
-}

@@ -89,7 +89,7 @@ QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId
     const QString name = PictureNames::editorPictureName(prefix, slot, listingId, session.usern);
     const QString source = pictures.path(slot);
     if (storedAsItIs(source, folder)) {
-        if (!PictureFolder::linkOrCopy(source, stagingPrefix + name))
+        if (!QFile::copy(source, stagingPrefix + name))
             throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + source);
         return name;
     }
