@@ -1,4 +1,5 @@
-#include "exchange/JpegSignature.h"
+#include "LocalState.h"
+
 #include "exchange/MasterDataLoader.h"
 #include "store/Database.h"
 #include "store/PictureFolder.h"
@@ -62,30 +63,6 @@ private:
     QString m_step;
 };
 
-QString integrity()
-{
-    Database db;
-    return Statement::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString();
-}
-
-int scalarInt(const QString &sql)
-{
-    Database db;
-    return Statement::scalar(db, sql).toInt();
-}
-
-// Files in the picture folder that count as pictures but are none.
-QStringList brokenPictures()
-{
-    QStringList broken;
-    const QDir folder(PictureFolder().folderPath());
-    for (const QString &name : folder.entryList(QDir::Files)) {
-        if (!name.endsWith(QLatin1String(".part")) && !fileStartsLikeJpeg(folder.filePath(name)))
-            broken.append(name);
-    }
-    return broken;
-}
-
 void forgetDownloads()
 {
     Database db;
@@ -112,6 +89,10 @@ int killAtRandom(KilledTransfer &transfer, qint64 fullRunMs, const std::function
 }
 
 } // namespace
+
+using LocalState::brokenPictures;
+using LocalState::integrity;
+using LocalState::scalarInt;
 
 TEST(TransferKill, ListingDownloadKilledAnywhereLeavesAWholeDatabaseAndNoFalsePicture)
 {
