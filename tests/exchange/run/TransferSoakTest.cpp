@@ -1,5 +1,3 @@
-#include "LocalState.h"
-
 #include "core/LoginContext.h"
 #include "exchange/ExchangeRun.h"
 #include "exchange/HttpClient.h"
@@ -7,6 +5,7 @@
 #include "exchange/QuietProgress.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "tests/support/LocalState.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QElapsedTimer>

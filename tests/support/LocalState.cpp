@@ -1,11 +1,11 @@
-#include "LocalState.h"
+#include "tests/support/LocalState.h"
 
-#include "exchange/JpegSignature.h"
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace LocalState {
 
@@ -21,12 +21,21 @@ int scalarInt(const QString &sql)
     return Statement::scalar(db, sql).toInt();
 }
 
+bool isWholeJpeg(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("\xFF\xD8\xFF") && bytes.endsWith("\xFF\xD9");
+}
+
 QStringList brokenPictures()
 {
     QStringList broken;
     const QDir folder(PictureFolder().folderPath());
-    for (const QString &name : folder.entryList(QDir::Files)) {
-        if (!name.endsWith(QLatin1String(".part")) && !fileStartsLikeJpeg(folder.filePath(name)))
+    for (const QString &name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
+        if (!isWholeJpeg(folder.filePath(name)))
             broken.append(name);
     }
     return broken;
