@@ -7,6 +7,7 @@
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
@@ -281,8 +282,8 @@ TEST(ListingDownloader, PictureNamesFollowTheHouseTypeAndNeverLeaveThePictureFol
                           "<pic3>ab12cd/../../drei.jpg</pic3></auktionen>"
                           "<auktionen><id>2</id><titel>b</titel><pic1>0</pic1><pic2>ab12cd/zwei.jpg</pic2></auktionen>"
                           "</daten>"));
-    fake.reply("/ab12cd/eins.jpg", QByteArray("\xFF\xD8\xFF JPEGDATA"));
-    fake.reply("/ab12cd/zwei.jpg", QByteArray("\xFF\xD8\xFF JPEGDATA"));
+    fake.reply("/ab12cd/eins.jpg", jpegBytes(100, 'e'));
+    fake.reply("/ab12cd/zwei.jpg", jpegBytes(100, 'z'));
     loginContext().url = fake.baseUrl();
     ScriptedPrompter prompts;
     Download download(fixture);
@@ -387,7 +388,7 @@ TEST(ListingDownloader, LeftoversOfAnEarlierRunDoNotCountAsPictures)
     ServerFixture fixture;
     ScriptedPrompter prompts;
     LocalHttpServer fake;
-    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(500, 'j');
+    const QByteArray jpeg = jpegBytes(500, 'j');
     fake.reply("/api/XMLAuctions.php", page("0", listingRecord(1, "Mit Bild", "fehler.jpg")));
     fake.reply("/api/filedownload.php", jpeg);
     loginContext().url = fake.baseUrl();
