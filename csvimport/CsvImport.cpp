@@ -86,6 +86,7 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
     const int firstId = listings.nextId();
     const PictureFolder folder(m_session.ProgramDir);
     folder.ensureExists();
+    PictureImport::removeLeftovers(folder.folderPath(), firstId);
     PictureImport pictures(folder.folderPath(), options.csvFolder, cancelled);
     pictures.setTimeouts(options.connectTimeoutMs, options.stallTimeoutMs);
     ProgressReporter reporter(progress, total);

@@ -4,12 +4,15 @@
 #include "exchange/HttpClient.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/JpegScaler.h"
+#include "store/PictureNames.h"
 
 #include <QDir>
 #include <QFile>
 #include <QUrl>
 
 namespace {
+
+const QString DownloadSuffix = QStringLiteral(".download");
 
 bool looksLikeJpeg(const QByteArray &bytes)
 {
@@ -34,6 +37,16 @@ PictureImport::Source PictureImport::kindOf(const QString &source)
             return Source::Address;
     }
     return Source::LocalFile;
+}
+
+void PictureImport::removeLeftovers(const QString &pictureFolder, int firstFreeId)
+{
+    const QDir folder(pictureFolder);
+    for (const QString &name : folder.entryList({QStringLiteral("save_*")}, QDir::Files)) {
+        const std::optional<int> number = PictureNames::csvPictureNumber(name);
+        if (name.endsWith(DownloadSuffix) || (number && *number >= firstFreeId))
+            QFile::remove(folder.filePath(name));
+    }
 }
 
 void PictureImport::setTimeouts(int connectMs, int stallMs)
@@ -77,7 +90,7 @@ bool PictureImport::download(const QString &url, const QString &target) const
 {
     // The reply is kept in memory up to its limit and only a whole JPEG picture reaches
     // the disk, under a temporary name that the scaled copy replaces.
-    const QString partPath = target + QStringLiteral(".download");
+    const QString partPath = target + DownloadSuffix;
     try {
         HttpClient client(HttpClient::Kind::ExchangeWindow);
         client.setAllowedProtocols("http,https,ftp");

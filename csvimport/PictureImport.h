@@ -19,6 +19,10 @@ public:
 
     // An address only when it starts with "http://", "https://" or "ftp://", in any case.
     static Source kindOf(const QString &source);
+    // Removes what an import that was killed midway left in the picture folder: its
+    // temporary downloads, and the pictures of the rows it never stored, which carry ids
+    // from firstFreeId on that no row has.
+    static void removeLeftovers(const QString &pictureFolder, int firstFreeId);
 
     void setTimeouts(int connectMs, int stallMs);
     // True when the picture now lies in the picture folder under name. Never raises.

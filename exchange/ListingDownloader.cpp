@@ -60,7 +60,7 @@ void ListingDownloader::LoadListings(const Settings &settings)
 {
     m_client.setFollowRedirects(true);
     m_progress.appendRunLog(QStringLiteral("--- Lade infos aus dem Auktionshaus"));
-    const QString lastUpdate = settings.reloadAll ? ReloadSince : lastUpdateText();
+    const QString lastUpdate = settings.reloadAll ? ReloadSince : changesSince(lastUpdateText());
     // Changes the server makes while the download runs come again next time.
     const QDateTime started = QDateTime::currentDateTime();
 
@@ -68,8 +68,10 @@ void ListingDownloader::LoadListings(const Settings &settings)
     const auto take = [&](Page &&page) {
         if (settings.reloadAll)
             fetched.append(std::move(page));
-        else if (!storePage(page, true))
+        else if (!storePage(page, true)) {
+            m_missedPages = true;
             reportError(QStringLiteral("FEHLER: Bei der Datenspeicherung"));
+        }
     };
     for (int list = 0; list < ListCount; ++list) {
         if (!fetchList(settings, list, lastUpdate, take)) {
@@ -78,21 +80,31 @@ void ListingDownloader::LoadListings(const Settings &settings)
             return;
         }
     }
-    // A full reload replaces the downloaded lists only once every page has arrived, in
-    // the same transaction that stores them: a broken run keeps the old lists.
-    if (settings.reloadAll)
+    // A full reload replaces the downloaded lists only once every page has arrived
+    // readable, in the same transaction that stores them: a broken run keeps the old lists.
+    if (settings.reloadAll && !m_missedPages)
         replaceDownloadedLists(fetched);
 
     m_progress.setProgress1(60);
     m_progress.setStatus(QStringLiteral("Bilderdownload (Zeitaufwendig!)"));
     m_progress.setProgress1(65);
     queueMissingPictures();
-    if (m_storedRows)
+    // The listings of a page that could not be read or stored come again only while the
+    // stamp stays where it was; the others then replace their copies.
+    if (m_storedRows && !m_missedPages)
         stampLastUpdate(settings.userName, started);
     m_progress.setStatus(QStringLiteral("Alle Vorgäng abgeschlossen!"));
     m_progress.setProgress1(100);
     m_db.close();
     m_closeWindow = true;
+}
+
+QString ListingDownloader::changesSince(const QString &lastUpdate)
+{
+    const QDateTime stamp = ProcessLocale::parseDateTime(lastUpdate);
+    if (!stamp.isValid() || lastUpdate == QLatin1String(Accounts::FirstLastUpdate))
+        return lastUpdate;
+    return ProcessLocale::formatDateTime(stamp.addSecs(-SinceOverlapSeconds));
 }
 
 QString ListingDownloader::lastUpdateText() const
@@ -122,6 +134,7 @@ bool ListingDownloader::fetchList(const Settings &settings, int list, const QStr
         Page received{list, {}};
         // Until a page announces another count, each reply is asked for it.
         const bool readable = readPage(reply, &received.records, pageCount == 1 ? &pageCount : nullptr);
+        m_missedPages = m_missedPages || !readable;
         pageCount = boundedPageCount(pageCount);
         // A page without listings is past the end, whatever count the server announced.
         if (readable && received.records.isEmpty() && pageCount != 1) {

@@ -32,6 +32,8 @@ public:
     // No real seller has this many pages in one list; a server announcing more is not
     // asked for them.
     static constexpr int DefaultMaxPagesPerList = 1000;
+    // A download asks for the changes since this long before the stamp of the last one.
+    static constexpr int SinceOverlapSeconds = 60;
 
     ListingDownloader(HttpClient &client, Database &db, const AccountSession &session, ExchangeProgress &progress,
                       PictureDownloadPool &pictures);
@@ -45,6 +47,11 @@ public:
     void setMaxPagesPerList(int pages) { m_maxPagesPerList = pages; }
 
     QString requestUrl(const Settings &settings, int list, int page, const QString &lastUpdate) const;
+    // The stamp a download asks with for the stored stamp of the last one: the server
+    // compares it with its own clock, which may lag behind, and a listing changed in the
+    // very second that download started is not "changed after" it. Listings sent again
+    // replace their copies. The first stamp stays as it is.
+    static QString changesSince(const QString &lastUpdate);
 
 private:
     struct Page {
@@ -82,6 +89,8 @@ private:
     PictureDownloadPool &m_pictures;
     bool m_closeWindow = false;
     bool m_storedRows = false;
+    // A page could not be read or stored.
+    bool m_missedPages = false;
     int m_maxPagesPerList = DefaultMaxPagesPerList;
     std::unique_ptr<HttpClient> m_prefetchClient;
 };

@@ -123,7 +123,8 @@ private:
     {
         curl_multi_remove_handle(m_multi, transfer.easy);
         curl_easy_cleanup(transfer.easy);
-        ok = std::fclose(transfer.file) == 0 && ok && !transfer.refused && startsLikeJpeg(transfer.head);
+        // A server may also deliver a picture cut short with a length that fits it.
+        ok = std::fclose(transfer.file) == 0 && ok && !transfer.refused && fileIsWholeJpeg(transfer.partPath);
         // rename() replaces an existing picture of that name in one step.
         if (ok && std::rename(QFile::encodeName(transfer.partPath).constData(),
                               QFile::encodeName(transfer.job.target).constData()) == 0)

@@ -14,9 +14,10 @@
 
 // Downloads pictures in the background, a bounded number at a time, on one worker thread
 // of its own. Each file is written under a temporary name and renamed when it arrived
-// whole and begins like a JPEG, so a broken download or an error text in place of a
-// picture leaves no file behind. A picture larger than MaxPictureBytes is dropped. Downloads outlive the exchange
-// window; the pool's owner (the program) cancels what is left when it ends.
+// whole and holds a JPEG file up to its end marker, so a broken download, a picture cut
+// short or an error text in place of a picture leaves no file behind. A picture larger
+// than MaxPictureBytes is dropped. Downloads outlive the exchange window; the pool's
+// owner (the program) cancels what is left when it ends.
 class PictureDownloadPool : public QObject {
     Q_OBJECT
 public:

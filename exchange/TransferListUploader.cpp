@@ -15,6 +15,9 @@
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
 #include "store/StoredRow.h"
+#include "store/UploadReferences.h"
+
+#include <QRegularExpression>
 
 #include <array>
 
@@ -45,6 +48,13 @@ QString encoded(const StoredRow &row, const char *column)
 QString flag(const StoredRow &row, const char *column)
 {
     return BoolToFlag(row.flag(QLatin1String(column)));
+}
+
+// The server answers a stored listing with its number; a cut or garbled reply is none.
+bool isServerId(const QString &reply)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    return digits.match(reply).hasMatch();
 }
 
 } // namespace
@@ -81,7 +91,8 @@ QStringList TransferListUploader::pictureFiles(const StoredRow &row, const QStri
     return files;
 }
 
-QStringList TransferListUploader::listingFields(const StoredRow &row, int pictureCount, const Settings &settings)
+QStringList TransferListUploader::listingFields(const StoredRow &row, int pictureCount, const QString &reference,
+                                                const Settings &settings)
 {
     QStringList fields = {
         QStringLiteral("titel=") + encoded(row, "titel"),
@@ -115,6 +126,7 @@ QStringList TransferListUploader::listingFields(const StoredRow &row, int pictur
         QStringLiteral("bilder=") + QString::number(pictureCount),
         QStringLiteral("sprache=DE"),
         QStringLiteral("schluessel=1"),
+        QStringLiteral("client_ref=") + UrlEncode(reference),
     };
     fields += Credentials(settings.userName, settings.password).formFields();
     return fields;
@@ -137,21 +149,23 @@ void TransferListUploader::uploadReadyListings(const Settings &settings)
 {
     m_db.open();
     Listings listings(m_db, m_session);
+    UploadReferences references(m_db);
     // The ids first: sent listings leave the table while the run goes on.
     for (const int id : listings.readyForUpload()) {
         const std::optional<StoredRow> row = listings.listing(id);
-        if (row && !uploadListing(*row, settings))
+        if (row && !uploadListing(*row, references.of(id), settings))
             break;
         m_progress.keepResponsive();
     }
     m_db.close();
 }
 
-bool TransferListUploader::uploadListing(const StoredRow &row, const Settings &settings)
+bool TransferListUploader::uploadListing(const StoredRow &row, const QString &reference, const Settings &settings)
 {
     const QStringList files = pictureFiles(row, m_session.ProgramDir);
     const QString url = listingUrl(m_session.house);
-    const PostReply reply = PostForm(m_client, url, listingFields(row, static_cast<int>(files.size()), settings));
+    const PostReply reply
+        = PostForm(m_client, url, listingFields(row, static_cast<int>(files.size()), reference, settings));
     if (!reply.ok)
         reportError(reply.error);
     const QString text = Cp1252::decode(reply.text);
@@ -168,7 +182,7 @@ bool TransferListUploader::uploadListing(const StoredRow &row, const Settings &s
         return true;
     }
     const QString serverId = text.trimmed();
-    if (serverId.isEmpty()) {
+    if (!isServerId(serverId)) {
         // Without a server id the listing cannot be found again: it stays for the next run.
         reportError(NoServerId.arg(row.text(QStringLiteral("titel"))));
         return true;

@@ -34,15 +34,16 @@ public:
     // The message for the first refusal marker found in the reply; empty when none is.
     static QString refusalMessage(const QString &reply);
     static QString listingUrl(const AuctionHouse &house);
-    // The form fields of one listing, read from its row.
-    static QStringList listingFields(const StoredRow &row, int pictureCount, const Settings &settings);
+    // The form fields of one listing, read from its row, with its upload reference.
+    static QStringList listingFields(const StoredRow &row, int pictureCount, const QString &reference,
+                                     const Settings &settings);
     // Full paths of the row's pictures in the program directory's picture folder, in slot order.
     static QStringList pictureFiles(const StoredRow &row, const QString &programDir);
 
 private:
     void uploadReadyListings(const Settings &settings);
     // False when the POST failed: nothing more is sent in this run.
-    bool uploadListing(const StoredRow &row, const Settings &settings);
+    bool uploadListing(const StoredRow &row, const QString &reference, const Settings &settings);
     void uploadPictures(const QStringList &files, const QString &serverId, int auctionType, const Settings &settings);
     void reportError(const QString &text);
 

@@ -1,5 +1,7 @@
 #include "store/PictureNames.h"
 
+#include <QRegularExpression>
+
 namespace PictureNames {
 
 namespace {
@@ -33,6 +35,15 @@ QString editorPictureName(const QString &prefix, int slot, int number, const QSt
 QString csvPictureName(int number, int slot)
 {
     return QStringLiteral("save_%1_%2.jpg").arg(number).arg(slot);
+}
+
+std::optional<int> csvPictureNumber(const QString &name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^save_([0-9]{1,9})_[1-3]\\.jpg$"));
+    const QRegularExpressionMatch match = pattern.match(name);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1).toInt();
 }
 
 bool isSafeServerName(const QString &name, int allowedSlashPosition)

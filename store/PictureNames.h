@@ -13,6 +13,8 @@ bool isPictureName(const QString &value);
 QString editorPictureName(const QString &prefix, int slot, int number, const QString &usern);
 // "save_" + number + "_" + slot + ".jpg"
 QString csvPictureName(int number, int slot);
+// The number in a name csvPictureName gives; none for any other name.
+std::optional<int> csvPictureNumber(const QString &name);
 // The local name of a picture the server names: for typ 1 houses the 7th character (the
 // slash after the six-character folder) is left out. No value when the name could
 // reach outside the picture folder.

@@ -338,6 +338,19 @@ TEST(PictureImport, OnlyWebAndFtpAddressesAreDownloaded)
     }
 }
 
+TEST_F(CsvImportTest, LeftoversOfAKilledImportAreRemovedAndOtherPicturesStay)
+{
+    assign(ImportFields::Titel, 0);
+    import("Titel\nErste\n");
+    // A killed import left the pictures of rows it never stored (ids from 2 on) and a
+    // temporary download; the others belong to a stored row, the editor or someone else.
+    for (const char *name : {"save_2_1.jpg", "save_3_2.jpg", "save_2_3.jpg.download", "save_1_1.jpg",
+                             "save1_2_kunde.jpg", "fremd.jpg"})
+        dir.writeFile(QStringLiteral("pictures/") + QLatin1String(name), jpegBytes(8, 8));
+    import("Titel\nZweite\n");
+    EXPECT_EQ(picturesOnDisk(), (QStringList{"fremd.jpg", "save1_2_kunde.jpg", "save_1_1.jpg"}));
+}
+
 TEST_F(CsvImportTest, LocalPathsContainingFtpAreFiles)
 {
     QDir().mkpath(dir.file(QStringLiteral("ftp-ablage")));

@@ -2,6 +2,7 @@
 #include "exchange/HttpClient.h"
 #include "exchange/HttpError.h"
 #include "exchange/PictureDownloadPool.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RawReplyServer.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-const QByteArray Jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(2000, 'j');
+const QByteArray Jpeg = jpegBytes(2000, 'j');
 
 // One way of fetching a file: the window's client or the picture pool. Both must follow
 // the same rules.

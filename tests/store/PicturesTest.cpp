@@ -29,6 +29,9 @@ TEST(PictureNames, NamesOfTheThreeWriters)
     EXPECT_EQ(editorPictureName(QStringLiteral("save"), 2, 5, QStringLiteral("../a/b")), QStringLiteral("save2_5____a_b.jpg"));
     EXPECT_EQ(csvPictureName(43, 1), QStringLiteral("save_43_1.jpg"));
     EXPECT_EQ(csvPictureName(43, 3), QStringLiteral("save_43_3.jpg"));
+    EXPECT_EQ(csvPictureNumber(csvPictureName(43, 3)), 43);
+    for (const char *other : {"save1_42_demo.jpg", "save_43_4.jpg", "save_43_1.jpg.download", "save__1.jpg", "xsave_4_1.jpg"})
+        EXPECT_EQ(csvPictureNumber(QLatin1String(other)), std::nullopt) << other;
 }
 
 TEST(PictureNames, DownloadedNamesFollowTheSeventhCharacterRuleAndStayInTheFolder)

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QMap>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
@@ -168,6 +170,8 @@ protected:
         body += "sprache=DE&";
         if (changes.value(QStringLiteral("schluessel")) != QLatin1String("<absent>"))
             body += "schluessel=1&";
+        if (changes.contains(QStringLiteral("client_ref")))
+            body += "client_ref=" + urlEncode(changes.value(QStringLiteral("client_ref"))) + "&";
         body += "benutzername=" + (encodeCredentials ? urlEncode(user) : toWire(user)) + "&";
         body += "passwort=" + (encodeCredentials ? urlEncode(password) : toWire(password)) + "&";
         return body;
@@ -406,6 +410,52 @@ TEST_F(AuctionHouseServerTest, UploadAnswersIdOrMarker)
     // A shop article takes a shop category and a shop duration.
     const std::string shop = upload(uploadBody({{"auktyp", "4"}, {"category", "301"}, {"duration", "90"}}));
     EXPECT_EQ(shop.find("ERROR"), std::string::npos) << shop;
+}
+
+TEST_F(AuctionHouseServerTest, UploadSentAgainUnderItsClientReferenceIsStoredOnce)
+{
+    const auto running = [&](const QString &user, const QString &password) {
+        return listings(user, password, 0).size();
+    };
+    const qsizetype before = running("demo", "demo1234");
+    const std::string first = upload(uploadBody({{"client_ref", "5f0c-7"}}));
+    ASSERT_EQ(first.find("ERROR"), std::string::npos) << first;
+    EXPECT_EQ(upload(uploadBody({{"client_ref", "5f0c-7"}})), first);
+    EXPECT_EQ(upload(uploadBody({{"client_ref", "5f0c-7"}, {"titel", "Geändert"}}), "/api/asend.php"), first)
+        << "the listing stored first, as it was";
+    EXPECT_EQ(byId(listings("demo", "demo1234", 0), std::stoi(first)).value("titel"),
+              QStringLiteral("Kaffeemühle aus Messing & Holz"));
+
+    EXPECT_NE(upload(uploadBody({{"client_ref", "5f0c-8"}})), first);
+    EXPECT_NE(upload(uploadBody()), upload(uploadBody())) << "without a reference every upload is new";
+    EXPECT_EQ(upload(uploadBody({{"client_ref", "5f0c-9"}, {"category", "987654"}})), "ERROR3");
+    EXPECT_EQ(running("demo", "demo1234"), before + 4);
+
+    server->addAccount("anna", "anna1234");
+    const std::string annas = upload(uploadBody({{"client_ref", "5f0c-7"}}, "anna", "anna1234"));
+    EXPECT_NE(annas, first) << "a reference counts within its account";
+    EXPECT_EQ(upload(uploadBody({{"client_ref", "5f0c-7"}}, "anna", "falsch")), "ERROR6");
+}
+
+TEST_F(AuctionHouseServerTest, StoreOfAnEarlierVersionLearnsClientReferences)
+{
+    server.reset();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("earlier"));
+        db.setDatabaseName(QDir(dir.path()).filePath(QStringLiteral("server.sqlite")));
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("DROP INDEX listings_client_ref")));
+        ASSERT_TRUE(query.exec(QStringLiteral("ALTER TABLE listings DROP COLUMN client_ref")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("earlier"));
+    server = std::make_unique<AuctionHouseServer>(AuctionHouseServer::Options{dir.path(), {}});
+    port = server->start();
+
+    const std::string first = upload(uploadBody({{"client_ref", "alt-1"}}));
+    ASSERT_EQ(first.find("ERROR"), std::string::npos) << first;
+    EXPECT_EQ(upload(uploadBody({{"client_ref", "alt-1"}})), first);
 }
 
 TEST_F(AuctionHouseServerTest, PicturesAreStoredAndServedByBothRules)

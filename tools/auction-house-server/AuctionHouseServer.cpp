@@ -411,6 +411,11 @@ struct AuctionHouseServer::Private {
         }
         if (a.blocked)
             return text(QStringLiteral("ERROR7"));
+        // A client that sends its upload again, not knowing it arrived, gets the listing
+        // that upload stored.
+        const QString clientRef = p.value(QStringLiteral("client_ref")).trimmed();
+        if (const std::optional<int> earlier = store->uploadedListing(a.id, clientRef))
+            return text(QString::number(*earlier));
 
         const Reply refused = text(QStringLiteral("ERROR3"));
         auto value = [&p](const char *key) { return p.value(QLatin1String(key)).trimmed(); };
@@ -495,8 +500,7 @@ struct AuctionHouseServer::Private {
         v[QStringLiteral("upload_path")] = QString::fromStdString(req.path);
         v[QStringLiteral("start")] = Wire::formatStamp(now);
         v[QStringLiteral("ende")] = Wire::formatStamp(now.addDays(duration));
-        const int id = store->insertListing(a.id, 0, v);
-        return text(QString::number(id));
+        return text(QString::number(store->insertUploadedListing(a.id, v, clientRef)));
     }
 
     Reply pictureUpload(const httplib::Request &req) const
@@ -982,6 +986,14 @@ QMap<QString, QString> AuctionHouseServer::listingRecord(int serverId) const
     for (const auto &f : d->recordOf(*row, 0))
         result.insert(f.first, f.second);
     return result;
+}
+
+QMap<int, QString> AuctionHouseServer::listingTitles(int list) const
+{
+    QMap<int, QString> titles;
+    for (const ServerStore::ListingRef &ref : d->store->listingRefs(list))
+        titles.insert(ref.id, ref.title);
+    return titles;
 }
 
 int AuctionHouseServer::catalogueNumber() const

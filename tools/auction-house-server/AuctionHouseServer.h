@@ -97,6 +97,8 @@ public:
     // The 62 fields of a listing as the XML download sends them (pic1 to pic3 in the flat
     // form of `typ` 0 houses); empty when there is none with that id.
     QMap<QString, QString> listingRecord(int serverId) const;
+    // The titles of the stored listings of every account by server id; list -1: all lists.
+    QMap<int, QString> listingTitles(int list = -1) const;
 
     // Master data: the current catalogue number, and a change of one section (its XML
     // record name, for example "kategorien") that makes a new catalogue number.

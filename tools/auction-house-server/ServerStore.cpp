@@ -187,12 +187,13 @@ QVariantMap completeListing(int list, const QVariantMap &given)
     for (auto it = given.cbegin(); it != given.cend(); ++it) {
         if (it.key() == QLatin1String("id"))
             continue;
+        const bool textExtra = it.key() == QLatin1String("upload_path") || it.key() == QLatin1String("client_ref");
         if (!ListingFields::isField(it.key()) && it.key() != QLatin1String("fsk")
-            && it.key() != QLatin1String("bilder") && it.key() != QLatin1String("upload_path"))
+            && it.key() != QLatin1String("bilder") && !textExtra)
             continue;
         const Kind kind = ListingFields::isField(it.key()) ? ListingFields::kindOf(it.key()) : Kind::Int;
         QVariant value = it.value();
-        if (it.key() == QLatin1String("upload_path"))
+        if (textExtra)
             value = it.value().toString();
         else if (value.typeId() == QMetaType::QString && kind != Kind::Text) {
             QVariant converted;
@@ -290,6 +291,10 @@ ServerStore::ServerStore(const QString &dataDir)
         }
         // Pages are read in id order: this index spares sorting the whole list for each page.
         exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS listings_page ON listings (account_id, list, id)"));
+        // The client's reference of an upload; stores made before it knew none get the column.
+        if (scalar(db, QStringLiteral("SELECT count(*) FROM pragma_table_info('listings') WHERE name='client_ref'")).toInt() == 0)
+            exec(db, QStringLiteral("ALTER TABLE listings ADD COLUMN client_ref TEXT"));
+        exec(db, QStringLiteral("CREATE INDEX IF NOT EXISTS listings_client_ref ON listings (account_id, client_ref)"));
     });
 }
 
@@ -691,6 +696,31 @@ int ServerStore::insertListingIn(QSqlDatabase &db, int accountId, int list, cons
 int ServerStore::insertListing(int accountId, int list, const QVariantMap &values)
 {
     return run([&](QSqlDatabase &db) { return insertListingIn(db, accountId, list, values); });
+}
+
+std::optional<int> ServerStore::uploadedListing(int accountId, const QString &clientRef) const
+{
+    return run([&](QSqlDatabase &db) { return uploadedListingIn(db, accountId, clientRef); });
+}
+
+std::optional<int> ServerStore::uploadedListingIn(QSqlDatabase &db, int accountId, const QString &clientRef) const
+{
+    if (clientRef.isEmpty())
+        return std::nullopt;
+    const QVariant id = scalar(db, QStringLiteral("SELECT min(id) FROM listings WHERE account_id=? AND client_ref=?"),
+                               {accountId, clientRef});
+    return id.isNull() ? std::nullopt : std::optional<int>(id.toInt());
+}
+
+int ServerStore::insertUploadedListing(int accountId, const QVariantMap &values, const QString &clientRef)
+{
+    return run([&](QSqlDatabase &db) {
+        if (const std::optional<int> earlier = uploadedListingIn(db, accountId, clientRef))
+            return *earlier;
+        QVariantMap v = values;
+        v[QStringLiteral("client_ref")] = clientRef;
+        return insertListingIn(db, accountId, 0, v);
+    });
 }
 
 QList<int> ServerStore::insertListings(int accountId, int list, const QList<QVariantMap> &values)

@@ -100,6 +100,12 @@ public:
     // values; missing ones get defaults. Returns the server id.
     int insertListing(int accountId, int list, const QVariantMap &values);
     QList<int> insertListings(int accountId, int list, const QList<QVariantMap> &values);
+    // The listing an earlier upload of the account stored under the client's reference;
+    // none for an empty reference.
+    std::optional<int> uploadedListing(int accountId, const QString &clientRef) const;
+    // Stores an uploaded running listing under the client's reference, unless one is
+    // stored under it already: then that one's id is returned and nothing is stored.
+    int insertUploadedListing(int accountId, const QVariantMap &values, const QString &clientRef);
     Page listingPage(int accountId, int list, const QDateTime &changedAfter, int lastDays,
                      int page, int pageSize) const;
     std::optional<QVariantMap> listing(int id) const;
@@ -128,6 +134,7 @@ private:
     template <class F> auto run(F &&work) const;
     void createSchema(QSqlDatabase &db);
     int insertListingIn(QSqlDatabase &db, int accountId, int list, const QVariantMap &values);
+    std::optional<int> uploadedListingIn(QSqlDatabase &db, int accountId, const QString &clientRef) const;
     QStringList storePicturesIn(QSqlDatabase &db, int listingId, const QList<QByteArray> &jpegs);
 
     QString m_dataDir;

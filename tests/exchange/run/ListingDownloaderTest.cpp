@@ -7,14 +7,18 @@
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
+#include "tools/auction-house-server/ServerClock.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 
@@ -129,7 +133,7 @@ TEST(ListingDownloader, NothingNewLeavesTheStampAndAnAbsentPageCountFetchesPageO
     EXPECT_EQ(first.queryValue("ShowAuktions"), QByteArray("0"));
 }
 
-TEST(ListingDownloader, ABrokenPageIsReportedAndTheOtherPagesAreStored)
+TEST(ListingDownloader, ABrokenPageIsReportedAndComesAgainWithTheNextRun)
 {
     ServerFixture fixture;
     LocalHttpServer fake;
@@ -137,12 +141,13 @@ TEST(ListingDownloader, ABrokenPageIsReportedAndTheOtherPagesAreStored)
         return QByteArray("<auktionen><id>") + QByteArray::number(id) + "</id><titel>Seite " + QByteArray::number(id)
             + "</titel><startpreis>12.50</startpreis><ende>2030-01-05 14:03:07</ende><pic1>0</pic1></auktionen>";
     };
+    std::atomic<bool> broken{true};
     fake.on("/api/XMLAuctions.php", [&](const LocalHttpServer::Request &request) {
         LocalHttpServer::Reply reply;
         const QByteArray page = request.queryValue("no");
         if (request.queryValue("ShowAuktions") != "0")
             reply.body = "<daten><pages><max>0</max></pages></daten>";
-        else if (page == "1")
+        else if (page == "1" && broken)
             reply.body = "<daten><pages><max>2</max></pages><auktionen><id>2</id><titel>kaputt";
         else
             reply.body = "<daten><pages><max>2</max></pages>" + record(page.toInt() + 10) + "</daten>";
@@ -152,12 +157,61 @@ TEST(ListingDownloader, ABrokenPageIsReportedAndTheOtherPagesAreStored)
     ScriptedPrompter prompts;
     // The page count is known from page 0, so only the listings of page 1 fail to parse.
     prompts.expectMessage(QStringLiteral("*"));
-    Download download(fixture);
-    download.run();
-    EXPECT_EQ(fixture.countListings(0), 2);
-    EXPECT_DOUBLE_EQ(Statement::scalar(download.db, QStringLiteral("SELECT startpreis FROM auktionen WHERE artID=12"))
-                         .toDouble(),
-                     12.5);
+    {
+        Download download(fixture);
+        download.run();
+        EXPECT_EQ(fixture.countListings(0), 2);
+        EXPECT_DOUBLE_EQ(Statement::scalar(download.db, QStringLiteral("SELECT startpreis FROM auktionen WHERE artID=12"))
+                             .toDouble(),
+                         12.5);
+        EXPECT_EQ(download.lastUpdate(), QStringLiteral("01.01.1991")) << "the missed page's listings are asked for again";
+    }
+    prompts.verify();
+
+    // A full reload with a broken page keeps the lists as they were.
+    prompts.expectMessage(QStringLiteral("*"));
+    {
+        Download reload(fixture);
+        reload.run(true);
+        EXPECT_EQ(fixture.countListings(0), 2);
+    }
+    prompts.verify();
+
+    broken = false;
+    Download next(fixture);
+    next.run();
+    EXPECT_EQ(fixture.countListings(0), 3) << "the others replaced their copies";
+    EXPECT_EQ(Statement::scalar(next.db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE artID=11")).toInt(), 1);
+    EXPECT_NE(next.lastUpdate(), QStringLiteral("01.01.1991"));
+}
+
+TEST(ListingDownloader, ChangesAreAskedForWithAnOverlapBeforeTheLastStamp)
+{
+    EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("13.12.2026 03:27:59")), QStringLiteral("13.12.2026 03:26:59"));
+    EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("01.01.2027 00:00:30")), QStringLiteral("31.12.2026 23:59:30"));
+    EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("01.01.1991")), QStringLiteral("01.01.1991"));
+    EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("kein Datum")), QStringLiteral("kein Datum"));
+
+    ServerFixture fixture;
+    ScriptedPrompter prompts;
+    auto &server = fixture.server();
+    server.addListings(fixture.user(), 0, QStringLiteral("Vorher"), 2);
+    {
+        Download first(fixture);
+        first.run();
+    }
+    ASSERT_EQ(fixture.countListings(0), 2);
+    // The server's clock lags half a minute behind the seller's: what it stores now
+    // carries a time before the stamp of the download that just ended.
+    ServerClock::advance(-30);
+    server.addListing(fixture.user(), 0, QStringLiteral("Danach"));
+    Download next(fixture);
+    next.run();
+    ServerClock::reset();
+    EXPECT_EQ(fixture.countListings(0), 3);
+    EXPECT_EQ(Statement::scalar(next.db, QStringLiteral("SELECT COUNT(DISTINCT artID) FROM auktionen WHERE artliste=0"))
+                  .toInt(),
+              3);
 }
 
 TEST(ListingDownloader, FullReloadReplacesTheDownloadedListsOnlyWhenEverythingArrived)
@@ -228,8 +282,8 @@ TEST(ListingDownloader, PictureNamesFollowTheHouseTypeAndNeverLeaveThePictureFol
                           "<pic3>ab12cd/../../drei.jpg</pic3></auktionen>"
                           "<auktionen><id>2</id><titel>b</titel><pic1>0</pic1><pic2>ab12cd/zwei.jpg</pic2></auktionen>"
                           "</daten>"));
-    fake.reply("/ab12cd/eins.jpg", QByteArray("\xFF\xD8\xFF JPEGDATA"));
-    fake.reply("/ab12cd/zwei.jpg", QByteArray("\xFF\xD8\xFF JPEGDATA"));
+    fake.reply("/ab12cd/eins.jpg", jpegBytes(100, 'e'));
+    fake.reply("/ab12cd/zwei.jpg", jpegBytes(100, 'z'));
     loginContext().url = fake.baseUrl();
     ScriptedPrompter prompts;
     Download download(fixture);
@@ -334,7 +388,7 @@ TEST(ListingDownloader, LeftoversOfAnEarlierRunDoNotCountAsPictures)
     ServerFixture fixture;
     ScriptedPrompter prompts;
     LocalHttpServer fake;
-    const QByteArray jpeg = QByteArray("\xFF\xD8\xFF\xE0", 4) + QByteArray(500, 'j');
+    const QByteArray jpeg = jpegBytes(500, 'j');
     fake.reply("/api/XMLAuctions.php", page("0", listingRecord(1, "Mit Bild", "fehler.jpg")));
     fake.reply("/api/filedownload.php", jpeg);
     loginContext().url = fake.baseUrl();

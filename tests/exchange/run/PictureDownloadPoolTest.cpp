@@ -1,4 +1,5 @@
 #include "exchange/PictureDownloadPool.h"
+#include "tests/support/JpegBytes.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RawReplyServer.h"
 
@@ -18,12 +19,6 @@ QByteArray readAll(const QString &path)
 
 const QByteArray JpegStart("\xFF\xD8\xFF\xE0", 4);
 
-// A picture's bytes: the JPEG signature, then filler.
-QByteArray picture(int size, char filler)
-{
-    return JpegStart + QByteArray(size - JpegStart.size(), filler);
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
@@ -41,7 +36,7 @@ TEST(PictureDownloadPool, DownloadsInParallelAndReportsEachPicture)
 {
     LocalHttpServer server;
     for (int i = 0; i < 20; ++i)
-        server.reply(QByteArray("/p") + QByteArray::number(i) + ".jpg", picture(5000, char('a' + i)));
+        server.reply(QByteArray("/p") + QByteArray::number(i) + ".jpg", jpegBytes(5000, char('a' + i)));
     QTemporaryDir dir;
     PictureDownloadPool pool(4);
     QSignalSpy stored(&pool, &PictureDownloadPool::pictureStored);
@@ -52,7 +47,7 @@ TEST(PictureDownloadPool, DownloadsInParallelAndReportsEachPicture)
     ASSERT_TRUE(pool.waitForIdle(20000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return stored.count() == 20; }, 5000));
     for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("p%1.jpg").arg(i))), picture(5000, char('a' + i)));
+        EXPECT_EQ(readAll(dir.filePath(QStringLiteral("p%1.jpg").arg(i))), jpegBytes(5000, char('a' + i)));
     EXPECT_LE(server.requestCount(), 21);
 }
 
@@ -60,7 +55,7 @@ TEST(PictureDownloadPool, BrokenDownloadsLeaveNoFileAndKeepAnOldOne)
 {
     LocalHttpServer server;
     server.reply("/missing.jpg", LocalHttpServer::Reply{404, "nicht da", "text/html", {}, -1});
-    server.reply("/cut.jpg", LocalHttpServer::Reply{200, picture(100000, 'x'), "image/jpeg", {}, 1000});
+    server.reply("/cut.jpg", LocalHttpServer::Reply{200, jpegBytes(100000, 'x'), "image/jpeg", {}, 1000});
     QTemporaryDir dir;
     QFile old(dir.filePath(QStringLiteral("cut.jpg")));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -96,7 +91,7 @@ TEST(PictureDownloadPool, EndingTheProgramCancelsStalledDownloadsPromptly)
     EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(PictureDownloadPool, OnlyWhatBeginsLikeAJpegIsKept)
+TEST(PictureDownloadPool, OnlyAWholeJpegIsKept)
 {
     struct Case {
         const char *name;
@@ -108,8 +103,12 @@ TEST(PictureDownloadPool, OnlyWhatBeginsLikeAJpegIsKept)
         {"html.jpg", "<html><body>Datei nicht gefunden</body></html>", false},
         {"empty.jpg", "", false},
         {"two.jpg", QByteArray("\xFF\xD8", 2), false},
-        {"tiny.jpg", JpegStart.left(3), true},
-        {"real.jpg", picture(3000, 'r'), true},
+        {"start.jpg", JpegStart.left(3), false},
+        {"real.jpg", jpegBytes(3000, 'r'), true},
+        {"trailer.jpg", jpegBytes(3000, 't') + "Anhang", true},
+        // Cut short by the server, which sent the length of what was left.
+        {"half.jpg", jpegBytes(3000, 'h').left(1500), false},
+        {"kaputt.jpg", jpegBytes(3000, 'k').left(1500) + "<kaputt", false},
     };
     LocalHttpServer server;
     QTemporaryDir dir;
@@ -135,7 +134,7 @@ TEST(PictureDownloadPool, AnEndlessOrHugePictureIsDroppedAtTheLimit)
     RawReplyServer huge([](RawReplyServer::Connection &connection) {
         if (!connection.send(RawReplyServer::head("image/jpeg", qint64(2) * 1024 * 1024 * 1024)))
             return;
-        const QByteArray chunk = picture(65536, 'h');
+        const QByteArray chunk = jpegBytes(65536, 'h');
         while (connection.send(chunk)) {
         }
     });
@@ -159,7 +158,7 @@ TEST(PictureDownloadPool, StalePartFilesAreRemovedButNotThoseBeingWritten)
     QTemporaryDir dir;
     writeFile(dir.filePath(QStringLiteral("alt.jpg.part")), "halb");
     writeFile(dir.filePath(QStringLiteral(".versteckt.jpg.part")), "halb");
-    writeFile(dir.filePath(QStringLiteral("bild.jpg")), picture(100, 'b'));
+    writeFile(dir.filePath(QStringLiteral("bild.jpg")), jpegBytes(100, 'b'));
     PictureDownloadPool pool(1);
     pool.enqueue(server.url(QStringLiteral("/laedt.jpg")), dir.filePath(QStringLiteral("laedt.jpg")));
     ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 1; }, 5000));

@@ -1,89 +1,29 @@
-#include "exchange/JpegSignature.h"
 #include "exchange/MasterDataLoader.h"
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
+#include "tests/support/KilledChild.h"
+#include "tests/support/LocalState.h"
 #include "tests/support/ServerFixture.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRandomGenerator>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
+using LocalState::brokenPictures;
+using LocalState::integrity;
+using LocalState::scalarInt;
+
 constexpr int KillsPerStep = 20;
 
-// Runs a transfer step in a child process against the fixture's server and kills it at
-// random moments; between the kills and after a last complete run, the local state must
-// be whole.
-class KilledTransfer {
-public:
-    KilledTransfer(ServerFixture &fixture, const QString &step) : m_fixture(fixture), m_step(step) {}
-
-    // Runs the step to its end; returns how long it took.
-    qint64 runToEnd()
-    {
-        QProcess child;
-        QElapsedTimer clock;
-        clock.start();
-        start(child);
-        EXPECT_TRUE(child.waitForFinished(120000));
-        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardError().toStdString();
-        return clock.elapsed();
-    }
-
-    // True when the child was killed before it ended by itself.
-    bool runAndKillAfter(int milliseconds)
-    {
-        QProcess child;
-        start(child);
-        if (child.waitForFinished(milliseconds))
-            return false;
-        child.kill();
-        EXPECT_TRUE(child.waitForFinished(10000));
-        return true;
-    }
-
-private:
-    void start(QProcess &child)
-    {
-        child.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/transfer_child"));
-        child.setArguments({m_fixture.dir().path(), m_fixture.server().baseUrl(), QString::number(m_fixture.userID()),
-                            m_fixture.user(), m_fixture.password(), m_step});
-        child.start();
-        ASSERT_TRUE(child.waitForStarted(10000));
-    }
-
-    ServerFixture &m_fixture;
-    QString m_step;
-};
-
-QString integrity()
+// A transfer step in a child process against the fixture's server.
+KilledChild transferChild(ServerFixture &fixture, const QString &step)
 {
-    Database db;
-    return Statement::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString();
-}
-
-int scalarInt(const QString &sql)
-{
-    Database db;
-    return Statement::scalar(db, sql).toInt();
-}
-
-// Files in the picture folder that count as pictures but are none.
-QStringList brokenPictures()
-{
-    QStringList broken;
-    const QDir folder(PictureFolder().folderPath());
-    for (const QString &name : folder.entryList(QDir::Files)) {
-        if (!name.endsWith(QLatin1String(".part")) && !fileStartsLikeJpeg(folder.filePath(name)))
-            broken.append(name);
-    }
-    return broken;
+    return KilledChild(QStringLiteral("transfer_child"),
+                       {fixture.dir().path(), fixture.server().baseUrl(), QString::number(fixture.userID()),
+                        fixture.user(), fixture.password(), step});
 }
 
 void forgetDownloads()
@@ -94,21 +34,6 @@ void forgetDownloads()
     const QDir folder(PictureFolder().folderPath());
     for (const QString &name : folder.entryList(QDir::Files))
         QFile::remove(folder.filePath(name));
-}
-
-int killAtRandom(KilledTransfer &transfer, qint64 fullRunMs, const std::function<void()> &check)
-{
-    const quint32 seed = QRandomGenerator::global()->generate();
-    SCOPED_TRACE(testing::Message() << "seed " << seed);
-    QRandomGenerator random(seed);
-    int kills = 0;
-    for (int attempt = 0; kills < KillsPerStep && attempt < 3 * KillsPerStep; ++attempt) {
-        forgetDownloads();
-        const int moment = random.bounded(static_cast<int>(std::max<qint64>(fullRunMs, 50)));
-        kills += transfer.runAndKillAfter(moment) ? 1 : 0;
-        check();
-    }
-    return kills;
 }
 
 } // namespace
@@ -126,7 +51,7 @@ TEST(TransferKill, ListingDownloadKilledAnywhereLeavesAWholeDatabaseAndNoFalsePi
     server.setFault(QStringLiteral("/api/filedownload.php"), AuctionHouseServer::Fault::Delay, QStringLiteral("30"));
     const int expected = 500 + 15;
 
-    KilledTransfer transfer(fixture, QStringLiteral("listings"));
+    KilledChild transfer = transferChild(fixture, QStringLiteral("listings"));
     const qint64 fullRun = transfer.runToEnd();
     ASSERT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE artliste IN (0,1,2)")), expected);
 
@@ -138,7 +63,7 @@ TEST(TransferKill, ListingDownloadKilledAnywhereLeavesAWholeDatabaseAndNoFalsePi
         EXPECT_LE(scalarInt(QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE artliste IN (0,1,2)")), expected);
         EXPECT_EQ(brokenPictures(), QStringList());
     };
-    EXPECT_GE(killAtRandom(transfer, fullRun, check), KillsPerStep);
+    EXPECT_GE(transfer.killAtRandom(KillsPerStep, fullRun, forgetDownloads, check), KillsPerStep);
 
     forgetDownloads();
     transfer.runToEnd();
@@ -151,7 +76,7 @@ TEST(TransferKill, MasterDataImportKilledAnywhereKeepsEachSectionWhole)
 {
     ServerFixture fixture;
     fixture.server().setFault(QStringLiteral("/api/XMLDaten.php"), AuctionHouseServer::Fault::Delay, QStringLiteral("20"));
-    KilledTransfer transfer(fixture, QStringLiteral("masterdata"));
+    KilledChild transfer = transferChild(fixture, QStringLiteral("masterdata"));
     const qint64 fullRun = transfer.runToEnd();
     QMap<QString, int> full;
     for (const MasterDataLoader::Section &section : MasterDataLoader::sections())
@@ -166,7 +91,7 @@ TEST(TransferKill, MasterDataImportKilledAnywhereKeepsEachSectionWhole)
             EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM `%1` WHERE aukid=11").arg(it.key())), it.value())
                 << it.key().toStdString();
     };
-    EXPECT_GE(killAtRandom(transfer, fullRun, check), KillsPerStep);
+    EXPECT_GE(transfer.killAtRandom(KillsPerStep, fullRun, forgetDownloads, check), KillsPerStep);
     forgetDownloads();
     transfer.runToEnd();
     check();

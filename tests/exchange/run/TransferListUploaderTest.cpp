@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
+#include "store/UploadReferences.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
@@ -74,15 +75,16 @@ TEST(TransferListUploader, FieldsTravelInTheirOrderAndEncodings)
     fake.reply("/asend.php", QByteArray("<HTML><BODY>4711</BODY></HTML>\r\n"));
     loginContext().url = fake.baseUrl();
     fixture.writePicture(QStringLiteral("save2_1_kunde.jpg"));
-    fixture.addTransferListing(QStringLiteral("Müller & Co."), QString(), QStringLiteral("save2_1_kunde.jpg"),
-                               QStringLiteral("ab"));
+    const int id = fixture.addTransferListing(QStringLiteral("Müller & Co."), QString(),
+                                              QStringLiteral("save2_1_kunde.jpg"), QStringLiteral("ab"));
     Upload upload(fixture);
     upload.run();
 
     ASSERT_EQ(fake.requestCount(), 2);
     const LocalHttpServer::Request form = fake.requests().at(0);
     EXPECT_TRUE(form.body.startsWith("titel=M%FCller%20%26%20Co%2E&description="));
-    EXPECT_TRUE(form.body.endsWith("&bilder=1&sprache=DE&schluessel=1&benutzername=kunde%2Eeins&passwort=ge%26heim%3D1&"));
+    EXPECT_TRUE(form.body.contains("&bilder=1&sprache=DE&schluessel=1&client_ref="));
+    EXPECT_TRUE(form.body.endsWith("&benutzername=kunde%2Eeins&passwort=ge%26heim%3D1&"));
     EXPECT_TRUE(form.body.contains("&minimum_bid=12%2C5&")) << "amounts carry the decimal comma";
     EXPECT_TRUE(form.body.contains("&shipping=1&"));
     EXPECT_TRUE(form.body.contains("&international=0&"));
@@ -93,9 +95,12 @@ TEST(TransferListUploader, FieldsTravelInTheirOrderAndEncodings)
                 result.append(pair.left(pair.indexOf('=')));
         return result;
     }();
-    EXPECT_EQ(names.size(), 33);
+    EXPECT_EQ(names.size(), 34);
     EXPECT_EQ(names.at(2), QByteArray("category"));
     EXPECT_EQ(names.at(21), QByteArray("auktyp"));
+    EXPECT_EQ(names.at(31), QByteArray("client_ref"));
+    const QByteArray reference = form.body.split('&').at(31).mid(int(strlen("client_ref=")));
+    EXPECT_EQ(QString::fromLatin1(QByteArray::fromPercentEncoding(reference)), UploadReferences(upload.db).of(id));
 
     const LocalHttpServer::Request pictures = fake.requests().at(1);
     EXPECT_EQ(pictures.path, QByteArray("/api/abild.php"));
@@ -104,6 +109,33 @@ TEST(TransferListUploader, FieldsTravelInTheirOrderAndEncodings)
     ASSERT_EQ(pictures.parts.size(), 1);
     EXPECT_EQ(pictures.parts.at(0).name, QByteArray("bild1"));
     EXPECT_EQ(pictures.parts.at(0).contentType, QByteArray("image/jpeg"));
+}
+
+TEST(TransferListUploader, ListingWhoseReplyWasLostIsStoredOnceWhenSentAgain)
+{
+    ServerFixture fixture;
+    ScriptedPrompter prompts;
+    fixture.writePicture(QStringLiteral("save1_1_kunde.jpg"));
+    const int id = fixture.addTransferListing(QStringLiteral("Vase"), QStringLiteral("save1_1_kunde.jpg"));
+    fixture.server().setFault(QStringLiteral("/asend.php"), AuctionHouseServer::Fault::DropMidReply);
+    prompts.expectMessage(QStringLiteral("Fehler bei der Übertragung: *"));
+    Upload dropped(fixture);
+    dropped.run();
+    prompts.verify();
+    EXPECT_TRUE(dropped.stillListed(id));
+    ASSERT_EQ(fixture.server().listingTitles().values().count(QStringLiteral("Vase")), 1) << "the server stored it";
+
+    fixture.server().clearFaults();
+    Upload again(fixture);
+    again.run();
+    EXPECT_FALSE(again.stillListed(id));
+    const QMap<int, QString> titles = fixture.server().listingTitles();
+    EXPECT_EQ(titles.values().count(QStringLiteral("Vase")), 1) << "sent again, stored once";
+    EXPECT_EQ(again.progress.runLog.filter(QStringLiteral("Beginne Bilderupload mit ID ")),
+              QStringList{QStringLiteral("Beginne Bilderupload mit ID %1").arg(titles.key(QStringLiteral("Vase")))});
+    EXPECT_EQ(fixture.server().receivedPictures(titles.key(QStringLiteral("Vase"))).size(), 1)
+        << "the pictures follow on the second run";
+    EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 2) << "one request per run";
 }
 
 TEST(TransferListUploader, RefusalsKeepTheListingAndNameTheReason)
@@ -123,6 +155,8 @@ TEST(TransferListUploader, RefusalsKeepTheListingAndNameTheReason)
         {"<html><BODY>ERROR</BODY></html>", "Undefinierter Übertragungsfehler!"},
         {"internal error", "Undefinierter Übertragungsfehler!"},
         {"", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
+        {"1000<kaputt", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
+        {"<p>4711</p>", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
     };
     for (const auto &c : cases) {
         ServerFixture fixture;

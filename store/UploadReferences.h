@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class Database;
+
+// The reference under which a transfer-list listing travels to the server: this
+// database's own random key and the listing's id, which AUTOINCREMENT never gives twice
+// in one database. A server that knows the reference answers an upload sent again,
+// because its reply was lost, with the listing it stored the first time; a server that
+// does not know it ignores the field.
+class UploadReferences {
+public:
+    explicit UploadReferences(Database &db);
+
+    QString of(int listingId);
+
+private:
+    // Made once per database, on first use, so databases of earlier versions get one too.
+    QString databaseKey();
+
+    Database &m_db;
+    QString m_key;
+};
