@@ -8,7 +8,7 @@
 // when it is missing.
 class Database {
 public:
-    static constexpr int SchemaVersion = 2;
+    static constexpr int SchemaVersion = 3;
 
     // Uses the login context's program directory unless another is given.
     explicit Database(QString programDir = {});

@@ -45,4 +45,3 @@ void PictureFolder::removeQuietly(const QStringList &values) const
             QFile::remove(filePath(value));
     }
 }
-

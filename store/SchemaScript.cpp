@@ -60,6 +60,10 @@ const char *const Upgrades[] = {
     "CREATE INDEX IF NOT EXISTS `auktionen_pic1` ON `auktionen` (`pic1`);\n"
     "CREATE INDEX IF NOT EXISTS `auktionen_pic2` ON `auktionen` (`pic2`);\n"
     "CREATE INDEX IF NOT EXISTS `auktionen_pic3` ON `auktionen` (`pic3`);\n",
+    // The database's own random key, under which its listings travel to the server.
+    "CREATE TABLE IF NOT EXISTS `datenbank` (`schluessel` TEXT NOT NULL);\n"
+    "INSERT INTO `datenbank` (`schluessel`) SELECT lower(hex(randomblob(16))) "
+    "WHERE NOT EXISTS (SELECT 1 FROM `datenbank`);\n",
 };
 static_assert(std::size(Upgrades) == Database::SchemaVersion - 1, "one upgrade per version after the first");
 

@@ -1,9 +1,6 @@
 #include "store/UploadReferences.h"
 
 #include "store/Statement.h"
-#include "store/Transaction.h"
-
-#include <QUuid>
 
 UploadReferences::UploadReferences(Database &db) : m_db(db) {}
 
@@ -16,13 +13,5 @@ QString UploadReferences::of(int listingId)
 
 QString UploadReferences::databaseKey()
 {
-    Transaction unit(m_db);
-    Statement::run(m_db, QStringLiteral("CREATE TABLE IF NOT EXISTS `datenbank` (`schluessel` TEXT NOT NULL)"));
-    Statement::run(m_db,
-                   QStringLiteral("INSERT INTO `datenbank` (`schluessel`) SELECT :key "
-                                  "WHERE NOT EXISTS (SELECT 1 FROM `datenbank`)"),
-                   {{QStringLiteral(":key"), QUuid::createUuid().toString(QUuid::Id128)}});
-    const QString key = Statement::scalar(m_db, QStringLiteral("SELECT `schluessel` FROM `datenbank` LIMIT 1")).toString();
-    unit.commit();
-    return key;
+    return Statement::scalar(m_db, QStringLiteral("SELECT `schluessel` FROM `datenbank` LIMIT 1")).toString();
 }

@@ -11,12 +11,13 @@ class Database;
 // does not know it ignores the field.
 class UploadReferences {
 public:
+    // Reads the key over the caller's open connection.
     explicit UploadReferences(Database &db);
 
     QString of(int listingId);
 
 private:
-    // Made once per database, on first use, so databases of earlier versions get one too.
+    // Made with the database, or by the upgrade of one from an earlier version.
     QString databaseKey();
 
     Database &m_db;
