@@ -16,8 +16,8 @@
 #include "store/SavedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
-#include "ui/editor/AuctionCheck.h"
-#include "ui/editor/ListingSave.h"
+#include "listing/AuctionCheck.h"
+#include "listing/ListingSave.h"
 #include "ui/editor/TForm8.h"
 
 #include <QApplication>

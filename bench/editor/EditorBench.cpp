@@ -12,8 +12,8 @@
 #include "store/MasterDataLists.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
-#include "ui/editor/CategoryCascade.h"
-#include "ui/editor/CategorySearch.h"
+#include "listing/CategoryCascade.h"
+#include "listing/CategorySearch.h"
 #include "ui/editor/TForm8.h"
 
 #include "bench/editor/AuctionCheckBench.h"

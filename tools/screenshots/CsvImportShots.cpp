@@ -1,7 +1,7 @@
 #include "tools/screenshots/CsvImportShots.h"
 
 #include "core/LoginContext.h"
-#include "csvimport/window/TForm10.h"
+#include "ui/csvimport/TForm10.h"
 
 #include <QFile>
 #include <QLineEdit>

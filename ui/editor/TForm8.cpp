@@ -3,8 +3,8 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
-#include "ui/editor/ListingSave.h"
-#include "ui/editor/PaymentChoice.h"
+#include "listing/ListingSave.h"
+#include "listing/PaymentChoice.h"
 #include "ui/editor/description/DescriptionEditor.h"
 #include "ui/editor/description/DescriptionPreview.h"
 

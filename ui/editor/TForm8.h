@@ -2,13 +2,13 @@
 
 #include "core/AccountSession.h"
 #include "store/Database.h"
-#include "ui/editor/ListingCheck.h"
-#include "ui/editor/ListingDraft.h"
-#include "ui/editor/ListingEditor.h"
-#include "ui/editor/ListingLoad.h"
-#include "ui/editor/ListingSummary.h"
-#include "ui/editor/ListingValues.h"
-#include "ui/editor/MultiUserArticle.h"
+#include "listing/ListingCheck.h"
+#include "listing/ListingDraft.h"
+#include "listing/ListingEditor.h"
+#include "listing/ListingLoad.h"
+#include "listing/ListingSummary.h"
+#include "listing/ListingValues.h"
+#include "listing/MultiUserArticle.h"
 
 #include <QDialog>
 #include <array>

@@ -1,5 +1,5 @@
 #include "ui/main/TForm1.h"
-#include "csvimport/window/TForm10.h"
+#include "ui/csvimport/TForm10.h"
 #include "ui/accounts/TForm12.h"
 
 #include "core/ErrorGuard.h"
@@ -13,7 +13,7 @@
 #include "store/OptionFile.h"
 #include "ui/dialogs/TForm11.h"
 #include "ui/dialogs/TSoftwareupdate.h"
-#include "ui/editor/AuctionCheck.h"
+#include "listing/AuctionCheck.h"
 #include "ui/editor/TForm8.h"
 #include "ui/main/CounterTexts.h"
 #include "ui/main/DataAge.h"

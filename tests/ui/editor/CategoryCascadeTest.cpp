@@ -3,8 +3,8 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "store/PictureFolder.h"
-#include "ui/editor/CategoryCascade.h"
-#include "ui/editor/PictureSlots.h"
+#include "listing/CategoryCascade.h"
+#include "listing/PictureSlots.h"
 
 #include <QImageReader>
 

@@ -4,9 +4,9 @@
 
 #include "core/ProcessLocale.h"
 #include "store/Statement.h"
-#include "ui/editor/ListingCheck.h"
-#include "ui/editor/ListingEditor.h"
-#include "ui/editor/ListingSummary.h"
+#include "listing/ListingCheck.h"
+#include "listing/ListingEditor.h"
+#include "listing/ListingSummary.h"
 
 namespace {
 

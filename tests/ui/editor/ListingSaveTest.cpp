@@ -6,11 +6,11 @@
 #include "core/ProcessLocale.h"
 #include "store/PictureNames.h"
 #include "store/Statement.h"
-#include "ui/editor/AuctionCheck.h"
-#include "ui/editor/ListingCheck.h"
-#include "ui/editor/ListingEditor.h"
-#include "ui/editor/ListingLoad.h"
-#include "ui/editor/ListingSave.h"
+#include "listing/AuctionCheck.h"
+#include "listing/ListingCheck.h"
+#include "listing/ListingEditor.h"
+#include "listing/ListingLoad.h"
+#include "listing/ListingSave.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "core/ProcessLocale.h"
 #include "store/Statement.h"
 #include "tests/support/RealBoxCloser.h"
-#include "ui/editor/MultiUserArticle.h"
+#include "listing/MultiUserArticle.h"
 #include "ui/editor/description/DescriptionEditor.h"
 
 #include <QComboBox>

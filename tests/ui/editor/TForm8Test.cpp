@@ -4,7 +4,7 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/LoginContext.h"
-#include "ui/editor/PaymentChoice.h"
+#include "listing/PaymentChoice.h"
 #include "ui/widgets/WidgetPrompter.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "csvimport/window/TForm10.h"
+#include "ui/csvimport/TForm10.h"
 #include "tests/ui/main/MainWindowFixture.h"
 #include "store/ListKinds.h"
 
