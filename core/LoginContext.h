@@ -8,8 +8,8 @@
 
 // The selected auction house (the inherited row) and the logged-in account, shared by
 // every window.
-// All access happens on the window thread; background downloads only read it while
-// the modal exchange dialog keeps it unchanged.
+// Only windows use it, on the window thread; the logic they start, also on a worker
+// thread, gets what it needs as an AccountSession copy or as arguments.
 struct LoginContext : AuctionHouse {
     static constexpr int AuctionHouseNameCount = 101;
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/ProgramVersion.h"
+
 #include <QString>
 
 // Fixed facts about this build of the program.
 namespace ProgramInfo {
 
-inline constexpr const char *Version = "13.111";
 inline constexpr const char *ApplicationTitle = "Morvelia Veltrano";
 inline constexpr const char *DefaultAuctionHouseName = "Morvelia";
 

@@ -9,8 +9,9 @@
 
 typedef void CURLSH;
 
-// The HTTP client of one window. It is configured once for the kind of window that owns
-// it and keeps its cookies, and the connections it opened, for its whole life. Requests
+// An HTTP client for one run of work: a transfer run (from the exchange window or the
+// command line), a registration or a software update. It is configured once for its kind
+// and keeps its cookies, and the connections it opened, for its whole life. Requests
 // are synchronous; every one has a connect time-out and a stall time-out, so a dead
 // server ends in an HttpError instead of a hang. Bodies and replies are raw bytes
 // (Windows-1252 texts on the wire).

@@ -27,15 +27,6 @@ const std::array<Code, 5> &all()
     return codes;
 }
 
-bool isKnown(int code)
-{
-    for (const Layout &layout : layouts()) {
-        if (layout.code == code)
-            return true;
-    }
-    return false;
-}
-
 const Layout &layoutFor(int code)
 {
     for (const Layout &layout : layouts()) {

@@ -28,6 +28,5 @@ struct Layout {
 
 const std::array<Code, 5> &all();
 const Layout &layoutFor(int code);
-bool isKnown(int code);
 
 } // namespace AuctionTypes

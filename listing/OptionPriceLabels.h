@@ -5,20 +5,29 @@
 #include <QString>
 #include <vector>
 
-// The price shown beside each paid extra and picture slot, from the auction house's
-// extra prices. The labels are found by their form names.
+// The price text shown beside each paid extra and picture slot, from the auction house's
+// extra prices. Which control shows which extra is the window's business.
 class OptionPriceLabels {
 public:
+    // The ids of the auction house's extra prices.
+    enum Extra {
+        Bold = 1,
+        Highlight = 2,
+        TopCategory = 3,
+        SecondPicture = 4,
+        ThirdPicture = 5,
+        Gallery = 6,
+        FrontPage = 7,
+    };
+
     struct Label {
-        QString objectName; // "Label41" ...
+        Extra extra;
         QString text;
     };
 
     // The label of the first picture, which is always free.
     static const QString FirstPictureText;
 
-    // The form name of the label showing the extra with that id; empty for other ids.
-    static QString labelNameOf(int extraId);
-    // One label per row with an id from 1 to 7 and a price that is a number.
+    // One label per row with a known extra id and a price that is a number.
     static std::vector<Label> labelsFor(const std::vector<FeeTables::ExtraPrice> &prices, const QString &moneySymbol);
 };

@@ -57,11 +57,6 @@ QString toWireHtml(const QString &html)
     return wire;
 }
 
-QByteArray encodeHtml(const QString &html)
-{
-    return encode(toWireHtml(html));
-}
-
 QString decode(const QByteArray &bytes)
 {
     QString text;

@@ -13,8 +13,6 @@ QByteArray encode(const QString &text);
 // HTML for the wire: every character without a Windows-1252 form becomes a numeric
 // character reference ("✓" -> "&#10003;"), so nothing in a description turns into "?".
 QString toWireHtml(const QString &html);
-// toWireHtml, then encode: the bytes of an HTML text as the auction house receives them.
-QByteArray encodeHtml(const QString &html);
 // Every byte has a meaning; the five undefined ones map to the C1 control of that value.
 QString decode(const QByteArray &bytes);
 

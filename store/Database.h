@@ -3,9 +3,10 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// One connection to the local database file. Every window that touches the database owns
-// one and opens it for a unit of work. The file is created from the program's resources
-// when it is missing.
+// One connection to the local database file, used on one thread. Whoever works on the
+// database owns one: a window, a transfer run or an import. Some open it for one unit of
+// work, others (the main window's lists, the editor) keep it open while they live. The
+// file is created from the program's resources when it is missing.
 class Database {
 public:
     static constexpr int SchemaVersion = 3;

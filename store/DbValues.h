@@ -3,7 +3,8 @@
 #include <QDateTime>
 #include <QString>
 
-// How values are kept in the database file: dates and times as "yyyy-MM-dd HH:mm:ss".
+// How dates are kept in the database file: written as "yyyy-MM-dd HH:mm:ss"; a bare
+// "yyyy-MM-dd" reads as midnight.
 namespace DbValues {
 
 inline constexpr const char *DateTimeFormat = "yyyy-MM-dd HH:mm:ss";

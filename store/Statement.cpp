@@ -3,15 +3,13 @@
 #include "core/ProcessLocale.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
-#include "store/DbValues.h"
 #include "store/FieldRows.h"
 #include "store/StoredRow.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
 
-Statement::Statement(Database &db, const QString &sql)
-    : m_query(db.connection()), m_sql(sql)
+Statement::Statement(Database &db, const QString &sql) : m_query(db.connection()), m_sql(sql)
 {
     if (!m_query.prepare(sql))
         fail();
@@ -66,12 +64,6 @@ QString Statement::text(const QString &column) const
 StoredRow Statement::row() const
 {
     return StoredRow(m_query.record());
-}
-
-QString Statement::dateText(const QString &column) const
-{
-    const QDateTime stored = DbValues::parseDateTime(value(column).toString());
-    return stored.isValid() ? ProcessLocale::formatDateTime(stored) : QString();
 }
 
 int Statement::integer(const QString &column) const

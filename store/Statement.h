@@ -25,8 +25,6 @@ public:
     // A column's text form: integers as digits, amounts with the current decimal
     // separator, NULL as an empty text.
     QString text(const QString &column) const;
-    // A date/time column as "dd.MM.yyyy HH:mm:ss"; empty when it holds no date.
-    QString dateText(const QString &column) const;
     int integer(const QString &column) const;
     double number(const QString &column) const;
     bool flag(const QString &column) const;

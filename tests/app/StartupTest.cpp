@@ -1,4 +1,5 @@
 #include "core/LoginContext.h"
+#include "core/ProgramInfo.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "tests/support/ScriptedPrompter.h"
@@ -16,7 +17,7 @@ TEST(Startup, LoginWindowCreationPreparesTheProgramDirectory)
     ScriptedPrompter prompts;
     TForm2 login(dir.path() + QStringLiteral("/"));
     EXPECT_EQ(loginContext().ProgramDir, dir.path());
-    EXPECT_EQ(login.Label2->text(), QStringLiteral("Version: 13.111"));
+    EXPECT_EQ(login.Label2->text(), QStringLiteral("Version: ") + ProgramInfo::version());
     EXPECT_EQ(login.windowTitle(), QStringLiteral("Morvelia -- Veltrano"));
     EXPECT_TRUE(QDir(dir.file(QStringLiteral("pictures"))).exists());
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("database.sqlite"))));
@@ -45,7 +46,7 @@ TEST(Startup, PictureFolderThatCannotBeCreatedShowsItsPathAndSkipsTheRest)
     ScriptedPrompter prompts;
     prompts.expectError(dir.path() + QStringLiteral("pictures"));
     TForm2 login(dir.path());
-    EXPECT_EQ(login.Label2->text(), QStringLiteral("Version: 13.111"));
+    EXPECT_EQ(login.Label2->text(), QStringLiteral("Version: ") + ProgramInfo::version());
     EXPECT_EQ(login.windowTitle(), QStringLiteral("Morvelia"));
     EXPECT_TRUE(loginContext().auctionHouseName(0).isEmpty());
 }

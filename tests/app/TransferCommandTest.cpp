@@ -1,3 +1,4 @@
+#include "core/ProgramInfo.h"
 #include "exchange/TransferLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -144,7 +145,7 @@ TEST(TransferCommand, HelpAndVersionAnswerOnStandardOutput)
     ServerFixture fixture;
     const Finished version = runProgram(fixture, {QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_TRUE(version.out.contains(QStringLiteral("13.111"))) << version.out.toStdString();
+    EXPECT_TRUE(version.out.contains(ProgramInfo::version())) << version.out.toStdString();
     const Finished help = runProgram(fixture, {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     for (const char *option : {"--transfer", "--house", "--reload-all", "--no-upload"})

@@ -2,12 +2,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(ProgramInfo, VersionIsFixed)
+TEST(ProgramInfo, VersionIsMajorDotMinorAsTheUpdateServerComparesIt)
 {
-    EXPECT_EQ(ProgramInfo::version(), QStringLiteral("13.111"));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9]+\\.[0-9]+$")).match(ProgramInfo::version()).hasMatch())
+        << ProgramInfo::version().toStdString();
 }
 
 TEST(ProgramInfo, ProgramDirEndsWithExactlyOneSeparator)
@@ -21,7 +23,7 @@ TEST(ProgramInfo, ProgramDirEndsWithExactlyOneSeparator)
         {"/opt/veltrano//", "/opt/veltrano/"},
         {"/", "/"},
         {"/a/very/long/path/with/many/levels/of/folders/below/the/root/of/the/disk",
-         "/a/very/long/path/with/many/levels/of/folders/below/the/root/of/the/disk/"},
+            "/a/very/long/path/with/many/levels/of/folders/below/the/root/of/the/disk/"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(ProgramInfo::withTrailingSeparator(QString::fromLatin1(c.in)), QString::fromLatin1(c.out)) << c.in;
@@ -30,7 +32,8 @@ TEST(ProgramInfo, ProgramDirEndsWithExactlyOneSeparator)
 TEST(ProgramInfo, WritableExecutableDirectoryIsTheProgramDir)
 {
     QTemporaryDir dir;
-    EXPECT_EQ(ProgramInfo::resolveProgramDir(dir.path(), QStringLiteral("/nonexistent")), dir.path() + QLatin1Char('/'));
+    EXPECT_EQ(
+        ProgramInfo::resolveProgramDir(dir.path(), QStringLiteral("/nonexistent")), dir.path() + QLatin1Char('/'));
 }
 
 TEST(ProgramInfo, ReadOnlyExecutableDirectoryFallsBackToUserData)

@@ -158,7 +158,8 @@ TEST(SoftwareUpdate, TheHouseNameIsEncodedInBothAddresses)
     HttpClient client(HttpClient::Kind::AccountOrUpdateWindow);
     SoftwareUpdate update(client, QStringLiteral("/tmp/"), QStringLiteral("Haus & Hof"), demoKey());
     EXPECT_EQ(SoftwareUpdate::versionCheckUrl(QStringLiteral("Haus & Hof")),
-              QStringLiteral("http://127.0.0.1:1/veltrano/version_check.php?soft=Haus%20%26%20Hof&version=13.111"));
+              QStringLiteral("http://127.0.0.1:1/veltrano/version_check.php?soft=Haus%20%26%20Hof&version=") +
+                  ProgramInfo::version());
     EXPECT_EQ(update.updateFileUrl(QStringLiteral("neu 2.bin")),
               QStringLiteral("http://127.0.0.1:1/veltrano/Haus%20%26%20Hof/neu%202%2Ebin"));
     ProgramInfo::overrideUpdateServerUrl({});

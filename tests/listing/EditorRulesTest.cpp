@@ -86,7 +86,6 @@ TEST(AuctionTypes, ShopTypesUseShopDurationsAndOnlyTheAuctionShopItsTree)
         EXPECT_EQ(layout.shopDurations, code == AuctionTypes::ShopArticle || code == AuctionTypes::AuctionShopArticle);
         EXPECT_EQ(layout.categoryTable == Categories::Table::AuctionsShop, code == AuctionTypes::AuctionShopArticle);
     }
-    EXPECT_FALSE(AuctionTypes::isKnown(5));
 }
 
 TEST(PaymentChoice, TwoMethodsAreJoinedByCommaAndRestoredBySubstring)

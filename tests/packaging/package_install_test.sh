@@ -3,12 +3,12 @@
 # offscreen as an unprivileged user with a temporary HOME for a few seconds, and finds its
 # database in that user's data folder.
 #
-#   package_install_test.sh DEB SOURCE_DIR UPDATE_SIGNER
+#   package_install_test.sh DEB SOURCE_DIR UPDATE_SIGNER VERSION
 #
 # Without the package the test is skipped (77), unless VELTRANO_TEST_PACKAGE_BUILD=1: then
 # it builds the package first, with a throwaway update key.
 set -e
-deb="$1" src="$2" signer="$3"
+deb="$1" src="$2" signer="$3" version="$4"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*" >&2; exit 1; }
@@ -48,7 +48,7 @@ run() {
   as_user env -i HOME="$home" PATH=/usr/bin:/bin QT_QPA_PLATFORM=offscreen QTWEBENGINE_DISABLE_SANDBOX=1 "$@"
 }
 
-run "$program" --version | grep -q '13.111' || fail "--version does not name 13.111"
+run "$program" --version | grep -qF "$version" || fail "--version does not name $version"
 status=0
 run timeout 6 "$program" >"$work/start.log" 2>&1 || status=$?
 [ "$status" -eq 124 ] || { cat "$work/start.log" >&2; fail "the program ended by itself (status $status)"; }

@@ -38,8 +38,7 @@ TEST(Cp1252, HtmlForTheWireKeepsEveryCharacter)
     for (const auto &c : cases) {
         const QString html = QString::fromUtf8(c.html);
         EXPECT_EQ(Cp1252::toWireHtml(html), QString::fromUtf8(c.wire)) << c.html;
-        EXPECT_EQ(Cp1252::encodeHtml(html), Cp1252::encode(QString::fromUtf8(c.wire))) << c.html;
-        EXPECT_FALSE(Cp1252::encodeHtml(html).contains('?')) << c.html;
+        EXPECT_FALSE(Cp1252::encode(Cp1252::toWireHtml(html)).contains('?')) << c.html;
     }
 }
 

@@ -5,6 +5,7 @@
 #include "tests/support/TempProgramDir.h"
 
 #include "core/ProcessLocale.h"
+#include "store/DbValues.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -176,7 +177,7 @@ TEST(Database, AmountsAndDatesReadBackInTheirTextForms)
     EXPECT_EQ(read.text(QStringLiteral("startpreis")), QStringLiteral("12,5"));
     EXPECT_EQ(read.text(QStringLiteral("sofortkaufpreis")), QStringLiteral("0"));
     EXPECT_DOUBLE_EQ(read.number(QStringLiteral("startpreis")), 12.5);
-    EXPECT_EQ(read.dateText(QStringLiteral("ende")), QStringLiteral("05.01.2010 14:03:07"));
+    EXPECT_EQ(DbValues::parseDateTime(read.text(QStringLiteral("ende"))), QDateTime(QDate(2010, 1, 5), QTime(14, 3, 7)));
     EXPECT_EQ(read.text(QStringLiteral("GEBOTE")), QStringLiteral("0")) << "column names are case-insensitive";
 }
 

@@ -518,9 +518,9 @@ TEST_F(AuctionHouseServerTest, UpdateServerAnswersZeroOrFileName)
         const auto res = get(std::string("/veltrano/version_check.php?soft=Morvelia&version=") + version);
         return res ? res->body : std::string("<no reply>");
     };
-    EXPECT_EQ(check("13.111"), "0");
+    EXPECT_EQ(check("13.100"), "0");
     server->setCurrentVersion("13.200", "veltrano_13200.exe");
-    EXPECT_EQ(check("13.111"), "veltrano_13200.exe");
+    EXPECT_EQ(check("13.100"), "veltrano_13200.exe");
     EXPECT_EQ(check("13.200"), "0");
     EXPECT_EQ(check("14.1"), "0");
 
@@ -591,7 +591,7 @@ TEST_F(AuctionHouseServerTest, FaultSwitches)
     auto res = get(path);
     EXPECT_FALSE(res);
     // Other paths are not touched.
-    EXPECT_TRUE(get("/veltrano/version_check.php?soft=Morvelia&version=13.111"));
+    EXPECT_TRUE(get("/veltrano/version_check.php?soft=Morvelia&version=13.100"));
 
     server->setFault("/api/XMLDaten.php", Fault::DropMidReply);
     res = get(path);
@@ -693,7 +693,7 @@ TEST(AuctionHouseServerSeed, SeedFileReplacesTheDemo)
     res = client.Get("/api/cuser.php?user=demo&pass=demo1234&checksum=wbna61kqy4083mtrge716");
     ASSERT_TRUE(res);
     EXPECT_NE(res->body.find("error"), std::string::npos);
-    res = client.Get("/veltrano/version_check.php?soft=Morvelia&version=13.111");
+    res = client.Get("/veltrano/version_check.php?soft=Morvelia&version=13.100");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->body, "update.exe");
 }

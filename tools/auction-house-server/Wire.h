@@ -68,7 +68,7 @@ QDateTime parseStamp(const QString &text);
 // "2010-01-05 14:03:07", "1/5/2010 2:03:07 PM". Invalid when none of them fits.
 QDateTime parseClientTimestamp(const QString &text);
 
-// "13.111" < "13.112" < "14"; parts compared as numbers.
+// "13.99" < "13.100" < "14"; parts compared as numbers.
 int compareVersions(const QString &a, const QString &b);
 
 } // namespace Wire

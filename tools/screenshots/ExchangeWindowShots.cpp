@@ -1,5 +1,6 @@
 #include "tools/screenshots/ExchangeWindowShots.h"
 
+#include "core/ProgramInfo.h"
 #include "ui/exchange/TForm5.h"
 #include "ui/dialogs/TForm11.h"
 #include "ui/dialogs/TSoftwareupdate.h"
@@ -35,7 +36,7 @@ bool saveSoftwareUpdate(const ExchangeWindowShots::SaveFunction &save)
 {
     TSoftwareupdate update;
     update.show();
-    update.Label3->setText(QStringLiteral("Version: 13.111"));
+    update.Label3->setText(QStringLiteral("Version: ") + ProgramInfo::version());
     update.setUpdateProgress(30);
     return save(&update, QStringLiteral("software-update"));
 }

@@ -1021,7 +1021,6 @@ ListingDraft TForm8::draft() const
     d.taxIndex = cb_tax->currentIndex();
     d.repetitionIndex = ComboBox9->currentIndex();
     d.fsk18 = Fsk18->isChecked();
-    d.categoryId = Label3->text();
     d.bold = Fettschrift->isChecked();
     d.topCategory = TopKategorie->isChecked();
     d.highlight = Highlight->isChecked();

@@ -64,7 +64,8 @@ private:
     void FormShow();
     void LoadAccountList();
     void selectionChanged();
-    // The registration window is still to come; "&Neu" only reloads the list until then.
+    // "&Neu": the registration of a new account, which is in the list when the window shows
+    // again.
     void openRegistration();
 
     Accounts m_accounts;

@@ -5,6 +5,7 @@
 #include "exchange/ListingDownloader.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/Database.h"
+#include "store/DbValues.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
 #include "tests/support/JpegBytes.h"
@@ -110,7 +111,7 @@ TEST(ListingDownloader, FetchesEveryPageOfTheThreeListsWithTheirPictures)
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.text(QStringLiteral("titel")), QStringLiteral("Verkauft"));
     EXPECT_EQ(row.integer(QStringLiteral("aukID")), ServerFixture::HouseId);
-    EXPECT_FALSE(row.dateText(QStringLiteral("ende")).isEmpty());
+    EXPECT_TRUE(DbValues::parseDateTime(row.text(QStringLiteral("ende"))).isValid());
 }
 
 TEST(ListingDownloader, NothingNewLeavesTheStampAndAnAbsentPageCountFetchesPageOne)

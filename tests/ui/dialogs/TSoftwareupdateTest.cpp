@@ -1,5 +1,6 @@
 #include "core/AppError.h"
 #include "core/LoginContext.h"
+#include "core/ProgramInfo.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
 #include "ui/dialogs/TSoftwareupdate.h"
@@ -65,7 +66,7 @@ TEST(TSoftwareupdate, ACurrentVersionIsReportedAndTheWindowCloses)
     const Opening opening = openUpdateWindow();
     prompts.verify();
     EXPECT_EQ(opening.progress, 100);
-    EXPECT_EQ(opening.versionLabel, QStringLiteral("Version: 13.111"));
+    EXPECT_EQ(opening.versionLabel, QStringLiteral("Version: ") + ProgramInfo::version());
     EXPECT_TRUE(opening.closed);
     EXPECT_EQ(opening.programEnds, 0);
     EXPECT_TRUE(QDir(fixture.dir().file(QStringLiteral("update"))).exists()) << "made when the window was created";
