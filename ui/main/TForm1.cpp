@@ -17,7 +17,7 @@
 #include "ui/editor/TForm8.h"
 #include "ui/main/CounterTexts.h"
 #include "ui/main/DataAge.h"
-#include "ui/main/ListingDeletion.h"
+#include "listing/ListingDeletion.h"
 #include "ui/main/ListPanel.h"
 #include "ui/main/ListRowFormatter.h"
 #include "ui/main/MainWindowIcons.h"

@@ -1,4 +1,4 @@
-#include "ui/main/ListingDeletion.h"
+#include "listing/ListingDeletion.h"
 
 #include "core/AccountSession.h"
 #include "core/Prompter.h"
