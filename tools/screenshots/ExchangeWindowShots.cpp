@@ -5,6 +5,7 @@
 #include "ui/dialogs/TSoftwareupdate.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -36,7 +37,7 @@ bool saveSoftwareUpdate(const ExchangeWindowShots::SaveFunction &save)
     TSoftwareupdate update;
     update.show();
     update.Label3->setText(QStringLiteral("Version: 13.111"));
-    update.setUpdateProgress(30);
+    update.ProgressBar1->setValue(30);
     return save(&update, QStringLiteral("software-update"));
 }
 
