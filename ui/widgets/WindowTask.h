@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppError.h"
 #include "core/WorkProgress.h"
 
 #include <QEventLoop>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <type_traits>
 
 class QThread;
@@ -45,6 +47,12 @@ public:
     // Handles the thread's events (restricted by flags) until the work ended.
     void waitForEnd(QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents);
 
+    // A step the window does not go on without: starts work (returning a value), waits as
+    // waitForEnd and returns what the work returned; raises AppError with the error's text
+    // when the work failed. Not while another work runs.
+    template <typename Work>
+    std::invoke_result_t<Work &, const WorkProgress &> runAndWait(Work work, QEventLoop::ProcessEventsFlags flags);
+
 signals:
     void progressed(int done, int total, const QString &text);
     void failed(const QString &error);
@@ -78,4 +86,22 @@ template <typename Work, typename Done> void WindowTask::start(Work work, Done d
 template <typename Work> void WindowTask::start(Work work)
 {
     startWork([work = std::move(work)](const WorkProgress &progress) mutable { work(progress); }, [] {});
+}
+
+template <typename Work>
+std::invoke_result_t<Work &, const WorkProgress &> WindowTask::runAndWait(Work work, QEventLoop::ProcessEventsFlags flags)
+{
+    using Result = std::invoke_result_t<Work &, const WorkProgress &>;
+    if (isRunning())
+        throw std::logic_error("WindowTask::runAndWait while a work runs");
+    std::optional<Result> result;
+    std::optional<QString> error;
+    const QMetaObject::Connection failure
+        = connect(this, &WindowTask::failed, this, [&error](const QString &text) { error = text; });
+    start(std::move(work), [&result](Result value) { result.emplace(std::move(value)); });
+    waitForEnd(flags);
+    disconnect(failure);
+    if (error)
+        throw AppError(*error);
+    return std::move(*result);
 }
