@@ -363,7 +363,8 @@ void TForm10::Button1Click()
     // The worker owns copies of everything it reads; the window stays usable for painting
     // and for "Abbrechen".
     m_task.start(
-        [session = m_session, table = m_table, fields = m_fields, options = importOptions()](const WorkProgress &progress) {
+        [session = m_session, table = m_table, fields = m_fields, options = importOptions()](
+            const WorkProgress &progress) {
             Database db(session.ProgramDir);
             db.open();
             return CsvImport(session, db).run(table, fields, options, progress);

@@ -78,8 +78,9 @@ template <typename Work, typename Done> void WindowTask::start(Work work, Done d
         startWork(std::move(work), std::move(done));
     } else {
         auto value = std::make_shared<std::optional<Result>>();
-        startWork([work = std::move(work), value](const WorkProgress &progress) mutable { value->emplace(work(progress)); },
-                  [done = std::move(done), value]() mutable { done(std::move(**value)); });
+        startWork(
+            [work = std::move(work), value](const WorkProgress &progress) mutable { value->emplace(work(progress)); },
+            [done = std::move(done), value]() mutable { done(std::move(**value)); });
     }
 }
 
@@ -89,7 +90,8 @@ template <typename Work> void WindowTask::start(Work work)
 }
 
 template <typename Work>
-std::invoke_result_t<Work &, const WorkProgress &> WindowTask::runAndWait(Work work, QEventLoop::ProcessEventsFlags flags)
+std::invoke_result_t<Work &, const WorkProgress &> WindowTask::runAndWait(Work work,
+                                                                          QEventLoop::ProcessEventsFlags flags)
 {
     using Result = std::invoke_result_t<Work &, const WorkProgress &>;
     if (isRunning())

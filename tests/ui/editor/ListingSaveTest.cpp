@@ -294,7 +294,8 @@ TEST_F(AuctionCheckTest, StopsWhenAskedAndLeavesTheRestImported)
 {
     const int first = imported(QStringLiteral("Teekanne"));
     const int second = imported(QStringLiteral("Tasse"));
-    const AuctionCheck::Outcome outcome = AuctionCheck(session()).run([](int done, int, const QString &) { return done < 1; });
+    const AuctionCheck::Outcome outcome
+        = AuctionCheck(session()).run([](int done, int, const QString &) { return done < 1; });
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.checked, 1);
     EXPECT_EQ(status(first), 0);
