@@ -689,6 +689,8 @@ AuctionCheck::Outcome TForm1::runAuctionCheck()
     progress.setWindowModality(Qt::WindowModal);
     // The bar is set directly: a modal dialog's own setValue would handle events in between.
     auto *bar = new QProgressBar(&progress);
+    // Busy until the check knows how many listings there are.
+    bar->setRange(0, 0);
     progress.setBar(bar);
     progress.show();
     WindowTask task;

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QThread>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -187,4 +188,32 @@ TEST(WindowTask, ATaskDestroyedWhileItsWorkWaitsForTheWindowEndsWithoutDeliverin
     EXPECT_TRUE(workEnded);
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(delivered);
+}
+
+TEST(WindowTask, RunAndWaitReturnsWhatTheWorkReturnedOrRaisesItsError)
+{
+    WindowTask task;
+    bool timerRanMeanwhile = false;
+    QTimer::singleShot(0, &task, [&] { timerRanMeanwhile = true; });
+    std::atomic<bool> release{false};
+    QObject::connect(&task, &WindowTask::progressed, &task, [&] { release = timerRanMeanwhile; });
+    const QString value = task.runAndWait(
+        [&](const WorkProgress &progress) {
+            // Waits until the window thread handled its events while the caller waited.
+            for (int step = 0; !release; ++step)
+                progress(step, -1, QString());
+            return QStringLiteral("fertig");
+        },
+        QEventLoop::ExcludeUserInputEvents);
+    EXPECT_EQ(value, QStringLiteral("fertig"));
+    EXPECT_TRUE(timerRanMeanwhile);
+    EXPECT_FALSE(task.isRunning());
+    try {
+        task.runAndWait(
+            [](const WorkProgress &) -> int { throw AppError(QStringLiteral("Keine Verbindung")); },
+            QEventLoop::AllEvents);
+        ADD_FAILURE() << "the error did not reach the caller";
+    } catch (const AppError &error) {
+        EXPECT_EQ(error.text(), QStringLiteral("Keine Verbindung"));
+    }
 }
