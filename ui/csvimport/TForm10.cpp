@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 #include <array>
-#include <functional>
 
 namespace {
 
