@@ -1,6 +1,5 @@
 #include "csvimport/CsvImport.h"
 
-#include "csvimport/CsvImportProgress.h"
 #include "csvimport/PicturePhase.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/Database.h"
@@ -10,28 +9,37 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <vector>
 
 namespace {
 
-// Reports at most a few hundred steps, so a large file does not flood the window.
+// Passes on each change of the rows that are through, at most a few hundred, so a large
+// file does not flood the window; remembers when the answer was to stop.
 class ProgressReporter {
 public:
-    ProgressReporter(CsvImportProgress *progress, int total) : m_progress(progress), m_total(total) {}
+    ProgressReporter(const WorkProgress &progress, int total, std::atomic<bool> &stop)
+        : m_progress(progress), m_total(total), m_stop(stop)
+    {
+    }
 
     // picturesDone and stored each count rows; together they make the rows that are through.
-    void report(int picturesDone, int stored)
+    // ask repeats an unchanged report, only to learn whether to go on. False: stop.
+    bool report(int picturesDone, int stored, bool ask = false)
     {
         const int done = (picturesDone + stored) / 2;
-        if (!m_progress || done == m_last)
-            return;
-        m_last = done;
-        m_progress->importProgress(done, m_total);
+        if (m_progress && !m_stop && (done != m_last || ask)) {
+            m_last = done;
+            if (!m_progress(done, m_total, QString()))
+                m_stop = true;
+        }
+        return !m_stop;
     }
 
 private:
-    CsvImportProgress *m_progress;
+    const WorkProgress &m_progress;
     int m_total;
+    std::atomic<bool> &m_stop;
     int m_last = -1;
 };
 
@@ -54,11 +62,6 @@ void setPicture(ImportedListings::Row &row, int slot, const QString &name)
     (slot == 1 ? row.pic1 : slot == 2 ? row.pic2 : row.pic3) = name;
 }
 
-bool isCancelled(const std::atomic<bool> *cancelled)
-{
-    return cancelled && cancelled->load();
-}
-
 } // namespace
 
 CsvImport::Options::Options()
@@ -71,7 +74,7 @@ CsvImport::Options::Options()
 CsvImport::CsvImport(const AccountSession &session, Database &db) : m_session(session), m_db(db) {}
 
 CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fields, const Options &options,
-                                 CsvImportProgress *progress, const std::atomic<bool> *cancelled)
+                                 const WorkProgress &progress)
 {
     const int total = table.rowCount();
     ListingRowBuilder::Settings values = options.values;
@@ -87,12 +90,14 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
     const PictureFolder folder(m_session.ProgramDir);
     folder.ensureExists();
     PictureImport::removeLeftovers(folder.folderPath(), firstId);
-    PictureImport pictures(folder.folderPath(), options.csvFolder, cancelled);
+    // Set once the progress answers that the import is to stop; downloads under way end soon after.
+    std::atomic<bool> stop(false);
+    PictureImport pictures(folder.folderPath(), options.csvFolder, &stop);
     pictures.setTimeouts(options.connectTimeoutMs, options.stallTimeoutMs);
-    ProgressReporter reporter(progress, total);
+    ProgressReporter reporter(progress, total, stop);
     const std::vector<PicturePhase::Job> jobs = pictureJobs(table, builder, firstId);
     const std::vector<bool> stored = PicturePhase(pictures, options.parallelDownloads)
-                                         .run(jobs, total, [&](int rowsDone) { reporter.report(rowsDone, 0); });
+                                         .run(jobs, total, [&](int rowsDone) { reporter.report(rowsDone, 0, true); });
 
     QStringList written;
     for (size_t i = 0; i < jobs.size(); ++i) {
@@ -102,11 +107,9 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
         written.append(jobs[i].name);
     }
     try {
-        const bool complete = !isCancelled(cancelled)
-            && listings.insertAll(m_session.userID, m_session.house.aukid, firstId, rows, [&](int storedRows) {
-                   reporter.report(total, storedRows);
-                   return !isCancelled(cancelled);
-               });
+        const bool complete = !stop
+            && listings.insertAll(m_session.userID, m_session.house.aukid, firstId, rows,
+                                  [&](int storedRows) { return reporter.report(total, storedRows); });
         if (complete)
             return {total, false};
     } catch (...) {

@@ -1,13 +1,11 @@
 #pragma once
 
 #include "core/AccountSession.h"
+#include "core/WorkProgress.h"
 #include "csvimport/CsvTable.h"
 #include "csvimport/ImportFields.h"
 #include "csvimport/ListingRowBuilder.h"
 
-#include <atomic>
-
-class CsvImportProgress;
 class Database;
 
 // One import of a loaded file into the account's transfer list: the values of every row
@@ -35,8 +33,10 @@ public:
     CsvImport(const AccountSession &session, Database &db);
 
     // Raises AppError (the conversion's or the database's message) when nothing was stored.
+    // progress counts rows (pictures and storing each count half of a row); when it answers
+    // false the import stops, stores nothing and returns cancelled.
     Result run(const CsvTable &table, const ImportFields &fields, const Options &options,
-               CsvImportProgress *progress = nullptr, const std::atomic<bool> *cancelled = nullptr);
+               const WorkProgress &progress = {});
 
 private:
     const AccountSession &m_session;

@@ -31,6 +31,4 @@ public:
     virtual void appendRunLog(const QString &line) = 0;
     // A text the seller has to read; the run waits until it was shown.
     virtual void report(ReportKind kind, const QString &text) = 0;
-    // Lets a window that runs the steps on its own thread repaint between two pieces of work.
-    virtual void keepResponsive() {}
 };

@@ -31,8 +31,9 @@ public:
     };
 
     // Called repeatedly while a request runs (also while it only waits), with the bytes
-    // received so far and the expected total (0 while unknown). A window uses it to
-    // repaint itself; it must not start another request on this client.
+    // received so far and the expected total (0 while unknown). An error it raises ends the
+    // request (the picture import stops a cancelled download so); it must not start another
+    // request on this client.
     using ProgressHook = std::function<void(qint64 received, qint64 expected)>;
 
     static constexpr int DefaultConnectTimeoutMs = CurlOptions::DefaultConnectTimeoutMs;

@@ -22,7 +22,6 @@
 #include <QDateTime>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -125,7 +124,6 @@ bool ListingDownloader::fetchList(const Settings &settings, int list, const QStr
     for (int page = 0; page <= pageCount; ++page) {
         m_progress.setProgress1(50);
         m_progress.setStatus(QStringLiteral("Schreibe Auktionen ..."));
-        m_progress.keepResponsive();
         // The next page travels while this one is read and stored.
         std::future<QByteArray> next;
         const bool countSettled = pageCount != 1;
@@ -167,8 +165,6 @@ std::future<QByteArray> ListingDownloader::prefetch(const QString &url)
 
 bool ListingDownloader::awaitPage(std::future<QByteArray> &next, QByteArray *reply)
 {
-    while (next.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
-        m_progress.keepResponsive();
     try {
         *reply = next.get();
         return true;
@@ -263,7 +259,6 @@ void ListingDownloader::queueMissingPictures()
                 continue;
             m_pictures.enqueue(pictureUrl(serverName), folder.filePath(*localName));
         }
-        m_progress.keepResponsive();
     }
 }
 

@@ -65,7 +65,7 @@ private:
                    const std::function<void(Page &&)> &take);
     // A page fetched on a thread of its own, with a client of its own.
     std::future<QByteArray> prefetch(const QString &url);
-    // Waits for a fetched page, keeping the window painted; false when it failed.
+    // Waits for a fetched page; false when it failed.
     bool awaitPage(std::future<QByteArray> &next, QByteArray *reply);
     // Waits for a page that is no longer wanted.
     void discard(std::future<QByteArray> &next);

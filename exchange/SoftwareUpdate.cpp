@@ -4,7 +4,6 @@
 #include "core/ProgramInfo.h"
 #include "exchange/HttpClient.h"
 #include "exchange/HttpError.h"
-#include "exchange/UpdateProgress.h"
 #include "exchange/UpdateSignature.h"
 #include "exchange/UrlEncode.h"
 #include "store/Cp1252.h"
@@ -61,23 +60,28 @@ QString SoftwareUpdate::updateFileUrl(const QString &fileName) const
         + UrlEncode(fileName);
 }
 
-SoftwareUpdate::Result SoftwareUpdate::run(UpdateProgress &progress)
+SoftwareUpdate::Result SoftwareUpdate::run(const WorkProgress &progress)
 {
-    progress.setUpdateProgress(0);
+    // The check cannot be stopped half way: the answer is not asked for.
+    const auto reach = [&progress](int percent) {
+        if (progress)
+            progress(percent, 100, QString());
+    };
+    reach(0);
     QString reply;
     try {
         reply = Cp1252::decode(m_client.get(versionCheckUrl(m_houseName))).trimmed();
     } catch (const HttpError &error) {
-        progress.setUpdateProgress(10);
+        reach(10);
         return {Outcome::ConnectionFailed, {}, error.text()};
     }
-    progress.setUpdateProgress(30);
+    reach(30);
     if (reply == QLatin1String("0")) {
-        progress.setUpdateProgress(100);
+        reach(100);
         return {Outcome::Current, {}, {}};
     }
     const Result result = download(reply);
-    progress.setUpdateProgress(result.outcome == Outcome::Ready ? 75 : 10);
+    reach(result.outcome == Outcome::Ready ? 75 : 10);
     return result;
 }
 

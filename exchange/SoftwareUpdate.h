@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/WorkProgress.h"
+
 #include <QByteArray>
 #include <QString>
 
 class HttpClient;
-class UpdateProgress;
 
 // The version check and the download of a newer version from the update server. Only a
 // file whose detached signature (the file's address + ".sig") verifies against the
@@ -40,9 +41,9 @@ public:
     // Creates the update folder when it is missing; AppError with the folder's path when
     // it cannot be created.
     void ensureUpdateFolder() const;
-    // Progress: 0 at the start, 30 after the version check, then 100 when current, 75 when
-    // a verified file is ready, 10 on any failure.
-    Result run(UpdateProgress &progress);
+    // Progress in percent (done of 100): 0 at the start, 30 after the version check, then
+    // 100 when current, 75 when a verified file is ready, 10 on any failure.
+    Result run(const WorkProgress &progress = {});
 
     static QString versionCheckUrl(const QString &houseName);
     QString updateFileUrl(const QString &fileName) const;

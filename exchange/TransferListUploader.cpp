@@ -155,7 +155,6 @@ void TransferListUploader::uploadReadyListings(const Settings &settings)
         const std::optional<StoredRow> row = listings.listing(id);
         if (row && !uploadListing(*row, references.of(id), settings))
             break;
-        m_progress.keepResponsive();
     }
     m_db.close();
 }

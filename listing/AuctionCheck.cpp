@@ -11,7 +11,7 @@
 
 AuctionCheck::AuctionCheck(AccountSession session) : m_session(std::move(session)) {}
 
-AuctionCheck::Outcome AuctionCheck::run(const Progress &progress)
+AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
 {
     Outcome outcome;
     Database db(m_session.ProgramDir);
@@ -21,7 +21,7 @@ AuctionCheck::Outcome AuctionCheck::run(const Progress &progress)
     ListingDraft design;
     editor.setUp(design, false);
     for (const int id : ids) {
-        if (progress && !progress(outcome.checked, outcome.total)) {
+        if (progress && !progress(outcome.checked, outcome.total, QString())) {
             outcome.stopped = true;
             break;
         }
@@ -41,7 +41,7 @@ AuctionCheck::Outcome AuctionCheck::run(const Progress &progress)
         ++outcome.withFindings;
     }
     if (progress && !outcome.stopped)
-        progress(outcome.checked, outcome.total);
+        progress(outcome.checked, outcome.total, QString());
     return outcome;
 }
 

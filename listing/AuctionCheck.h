@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/AccountSession.h"
+#include "core/WorkProgress.h"
 
 #include <QString>
-#include <functional>
 
 // "Auktions-Check": checks every listing imported from a CSV file and saves those without
 // findings into the transfer list, ready for the upload. Runs on the editor's logic, with
@@ -18,12 +18,11 @@ public:
         bool stopped = false;
     };
 
-    // Called before each listing with the count done so far and the total; false stops the run.
-    using Progress = std::function<bool(int done, int total)>;
-
     explicit AuctionCheck(AccountSession session);
 
-    Outcome run(const Progress &progress = {});
+    // progress is asked before each listing with the count done so far and the total (no
+    // text); false stops the run.
+    Outcome run(const WorkProgress &progress = {});
     static QString closingMessage(const Outcome &outcome);
 
 private:

@@ -220,7 +220,7 @@ void AuctionCheckRun(benchmark::State &state)
     const AccountSession session = sessionIn(freshProgramDir());
     AuctionCheck::Outcome outcome;
     for (auto _ : state)
-        outcome = AuctionCheck(session).run([](int, int) { return true; });
+        outcome = AuctionCheck(session).run([](int, int, const QString &) { return true; });
     expectAllSaved(state, outcome.saved, Listings);
     state.counters["listings"] = outcome.checked;
 }

@@ -1,6 +1,5 @@
 #include "core/AppError.h"
 #include "csvimport/CsvImport.h"
-#include "csvimport/CsvImportProgress.h"
 #include "csvimport/PictureImport.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -44,12 +43,11 @@ protected:
         options.csvFolder = QDir(dir.path()).absolutePath();
     }
 
-    CsvImport::Result import(const QByteArray &csv, CsvImportProgress *progress = nullptr,
-                             const std::atomic<bool> *cancelled = nullptr)
+    CsvImport::Result import(const QByteArray &csv, const WorkProgress &progress = {})
     {
         dir.writeFile(QStringLiteral("artikel.csv"), csv);
         const CsvTable table = CsvTable::load(dir.file(QStringLiteral("artikel.csv")), ';');
-        return CsvImport(session, *db).run(table, fields, options, progress, cancelled);
+        return CsvImport(session, *db).run(table, fields, options, progress);
     }
 
     // The import's error text, or an empty text when it succeeded.
@@ -93,20 +91,6 @@ protected:
     std::unique_ptr<Database> db;
     ImportFields fields{0};
     CsvImport::Options options;
-};
-
-class CancelAtFirstStep final : public CsvImportProgress {
-public:
-    explicit CancelAtFirstStep(std::atomic<bool> &cancel) : m_cancel(cancel) {}
-    void importProgress(int done, int) override
-    {
-        steps.append(done);
-        m_cancel = true;
-    }
-    QList<int> steps;
-
-private:
-    std::atomic<bool> &m_cancel;
 };
 
 } // namespace
@@ -254,27 +238,30 @@ TEST_F(CsvImportTest, AnEmptiedWholeNumberStopsTheImportAtTheFirstRow)
 TEST_F(CsvImportTest, CancelledImportStoresNothing)
 {
     assign(ImportFields::Titel, 0);
-    std::atomic<bool> cancel{false};
-    CancelAtFirstStep progress(cancel);
-    const CsvImport::Result result = import("Titel\nA\nB\nC\n", &progress, &cancel);
+    QList<int> steps;
+    // Cancels at the first step.
+    const CsvImport::Result result = import("Titel\nA\nB\nC\n", [&steps](int done, int, const QString &) {
+        steps.append(done);
+        return false;
+    });
     EXPECT_TRUE(result.cancelled);
     EXPECT_EQ(result.imported, 0);
-    EXPECT_FALSE(progress.steps.isEmpty());
+    EXPECT_FALSE(steps.isEmpty());
     EXPECT_TRUE(rows().isEmpty());
 }
 
 TEST_F(CsvImportTest, ProgressEndsWithEveryRow)
 {
-    struct Recorder final : CsvImportProgress {
-        void importProgress(int done, int total) override { steps.append({done, total}); }
-        QList<QPair<int, int>> steps;
-    } progress;
+    QList<QPair<int, int>> steps;
     assign(ImportFields::Titel, 0);
-    import("Titel\nA\nB\nC\nD\n", &progress);
-    ASSERT_FALSE(progress.steps.isEmpty());
-    EXPECT_EQ(progress.steps.last(), qMakePair(4, 4));
-    for (int i = 1; i < progress.steps.size(); ++i)
-        EXPECT_GT(progress.steps[i].first, progress.steps[i - 1].first);
+    import("Titel\nA\nB\nC\nD\n", [&steps](int done, int total, const QString &) {
+        steps.append({done, total});
+        return true;
+    });
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_EQ(steps.last(), qMakePair(4, 4));
+    for (int i = 1; i < steps.size(); ++i)
+        EXPECT_GT(steps[i].first, steps[i - 1].first);
 }
 
 TEST_F(CsvImportTest, PicturesCarryTheIdTheirRowReceives)

@@ -3,7 +3,6 @@
 #include "core/ProgramInfo.h"
 #include "exchange/HttpClient.h"
 #include "exchange/SoftwareUpdate.h"
-#include "exchange/UpdateProgress.h"
 #include "exchange/UpdateSignature.h"
 #include "tests/support/ServerFixture.h"
 
@@ -15,11 +14,6 @@ namespace {
 
 using Outcome = SoftwareUpdate::Outcome;
 using Signature = AuctionHouseServer::SignatureMode;
-
-struct RecordingProgress : UpdateProgress {
-    QList<int> values;
-    void setUpdateProgress(int value) override { values.append(value); }
-};
 
 QByteArray demoKey()
 {
@@ -35,9 +29,13 @@ Check runCheck(ServerFixture &fixture)
 {
     HttpClient client(HttpClient::Kind::AccountOrUpdateWindow);
     SoftwareUpdate update(client, fixture.dir().path(), loginContext().name, demoKey());
-    RecordingProgress progress;
-    SoftwareUpdate::Result result = update.run(progress);
-    return {result, progress.values};
+    QList<int> progress;
+    SoftwareUpdate::Result result = update.run([&progress](int done, int total, const QString &) {
+        EXPECT_EQ(total, 100);
+        progress.append(done);
+        return true;
+    });
+    return {result, progress};
 }
 
 QByteArray fileBytes(const QString &path)

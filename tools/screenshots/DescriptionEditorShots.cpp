@@ -5,11 +5,10 @@
 #include "ui/editor/description/EditingView.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QPlainTextEdit>
-#include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -19,16 +18,21 @@ const QString SampleText = QStringLiteral(
     "<p>Höhe 24 cm</p><p>Durchmesser 12 cm</p><p>Keine Macken, keine Risse</p>"
     "<p>Versand gut verpackt als Paket.</p>");
 
+// Runs the events until condition holds, looking now and then; false after the deadline.
 bool waitFor(const std::function<bool()> &condition)
 {
-    const QDeadlineTimer deadline(20000);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents();
-        QThread::msleep(10);
-    }
-    return true;
+    if (condition())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (condition())
+            loop.quit();
+    });
+    look.start(10);
+    QTimer::singleShot(20000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return condition();
 }
 
 // Selects the paragraphs from first to last (counted from 0) in the editing view.

@@ -6,6 +6,7 @@
 #include "ui/dialogs/TSoftwareupdate.h"
 
 #include <QLabel>
+#include <QProgressBar>
 #include <QTimer>
 
 namespace {
@@ -37,7 +38,7 @@ bool saveSoftwareUpdate(const ExchangeWindowShots::SaveFunction &save)
     TSoftwareupdate update;
     update.show();
     update.Label3->setText(QStringLiteral("Version: ") + ProgramInfo::version());
-    update.setUpdateProgress(30);
+    update.ProgressBar1->setValue(30);
     return save(&update, QStringLiteral("software-update"));
 }
 

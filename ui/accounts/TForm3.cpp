@@ -10,7 +10,6 @@
 #include "ui/widgets/DialogParts.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,10 +51,6 @@ TForm3::TForm3(QWidget *parent)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Neuen User hinzufügen"));
     buildControls();
-    // While the server is asked the window repaints, but takes no input.
-    m_client->setProgressHook([](qint64, qint64) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
     runGuarded([this] { FormCreate(); });
 }
 
@@ -186,7 +181,12 @@ void TForm3::RegisterUser()
 
 QString TForm3::askServer(const Accounts::AuctionHouse &house, const QString &userName, const QString &password)
 {
-    const std::optional<QString> reply = AccountCheck(*m_client).ask(house.url, userName, password);
+    // While the server is asked the window repaints, but takes no input.
+    const std::optional<QString> reply = m_task.runAndWait(
+        [client = m_client.get(), url = house.url, userName, password](const WorkProgress &) {
+            return AccountCheck(*client).ask(url, userName, password);
+        },
+        QEventLoop::ExcludeUserInputEvents);
     if (reply)
         return *reply;
     showFailure(QStringLiteral("Verbindung zum Server fehlgeschlagen! Stellen Sie sicher dass eine Internetverbindung "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/Accounts.h"
+#include "ui/widgets/WindowTask.h"
 
 #include <QDialog>
 #include <memory>
@@ -61,4 +62,6 @@ private:
     std::unique_ptr<HttpClient> m_client;
     Accounts m_accounts;
     int m_masterId = 0;
+    // Asks the server on a worker thread. Last, so a request ends before the client goes.
+    WindowTask m_task;
 };

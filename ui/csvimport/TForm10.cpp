@@ -3,7 +3,6 @@
 #include "core/AppError.h"
 #include "core/ErrorGuard.h"
 #include "core/Prompter.h"
-#include "csvimport/CsvImportProgress.h"
 #include "store/Database.h"
 
 #include <QCloseEvent>
@@ -16,17 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <array>
-#include <functional>
 
 namespace {
 
@@ -64,34 +60,9 @@ QPushButton *button(const QString &caption, QWidget *parent, const char *name)
     return b;
 }
 
-// Hands the worker's progress to the window thread; the window may be gone by then.
-class WindowProgress final : public CsvImportProgress {
-public:
-    using Show = std::function<void(int, int)>;
-    WindowProgress(QObject *window, Show show) : m_window(window), m_show(std::move(show)) {}
-
-    void importProgress(int done, int total) override
-    {
-        if (!m_window)
-            return;
-        Show show = m_show;
-        QMetaObject::invokeMethod(m_window, [show, done, total] { show(done, total); }, Qt::QueuedConnection);
-    }
-
-private:
-    QPointer<QObject> m_window;
-    Show m_show;
-};
-
 } // namespace
 
 const char *const TForm10::FileFilter = "*.csv (*.csv);;*.txt (*.txt);;*.* (alles) (*)";
-
-// What the worker hands back: the result or the error text.
-struct TForm10::Outcome {
-    CsvImport::Result result;
-    QString error;
-};
 
 TForm10::TForm10(const AccountSession &session, QWidget *parent)
     : QDialog(parent), m_session(session), m_fields(session.house.versandangabe),
@@ -100,17 +71,17 @@ TForm10::TForm10(const AccountSession &session, QWidget *parent)
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("CSV Import"));
     buildControls();
+    connect(&m_task, &WindowTask::progressed, this, &TForm10::showProgress);
+    connect(&m_task, &WindowTask::failed, this, [this](const QString &error) {
+        importEnded();
+        prompter().showMessage(error, windowTitle(), Prompter::Kind::Error);
+        emit importFinished();
+    });
     runGuarded([this] { FormCreate(); });
 }
 
-TForm10::~TForm10()
-{
-    if (m_worker) {
-        m_cancel = true;
-        m_worker->wait();
-        delete m_worker;
-    }
-}
+// A window destroyed while importing cancels the import and waits for it (m_task).
+TForm10::~TForm10() = default;
 
 void TForm10::buildControls()
 {
@@ -380,46 +351,36 @@ CsvImport::Options TForm10::importOptions() const
 
 void TForm10::Button1Click()
 {
-    if (m_worker)
+    if (m_task.isRunning())
         return;
-    m_cancel = false;
     const int total = m_table.rowCount();
     ProgressBar1->setMaximum(std::max(1, total));
     ProgressBar1->setValue(0);
     showProgress(0, total);
     Label10->show();
     setImporting(true);
-    auto outcome = std::make_shared<Outcome>();
-    m_outcome = outcome;
-    auto progress = std::make_shared<WindowProgress>(this, [this](int done, int all) { showProgress(done, all); });
     // The worker owns copies of everything it reads; the window stays usable for painting
     // and for "Abbrechen".
-    m_worker = QThread::create([session = m_session, table = m_table, fields = m_fields, options = importOptions(),
-                                outcome, progress, cancel = &m_cancel] {
-        try {
+    m_task.start(
+        [session = m_session, table = m_table, fields = m_fields, options = importOptions()](
+            const WorkProgress &progress) {
             Database db(session.ProgramDir);
             db.open();
-            outcome->result = CsvImport(session, db).run(table, fields, options, progress.get(), cancel);
-        } catch (...) {
-            outcome->error = currentErrorText();
-        }
-    });
-    connect(m_worker, &QThread::finished, this, &TForm10::importEnded, Qt::QueuedConnection);
-    m_worker->start();
+            return CsvImport(session, db).run(table, fields, options, progress);
+        },
+        [this](const CsvImport::Result &result) { importStored(result); });
 }
 
 void TForm10::Button6Click()
 {
-    if (!m_worker)
+    if (!m_task.isRunning())
         return;
-    m_cancel = true;
+    m_task.cancel();
     Button6->setEnabled(false);
 }
 
 void TForm10::showProgress(int done, int total)
 {
-    if (!m_worker && done != 0)
-        return;
     ProgressBar1->setValue(done);
     Label10->setText(QStringLiteral("%1/%2").arg(done).arg(total));
 }
@@ -433,15 +394,14 @@ void TForm10::setImporting(bool importing)
 
 void TForm10::importEnded()
 {
-    m_worker->wait();
-    m_worker->deleteLater();
-    m_worker = nullptr;
-    const std::shared_ptr<Outcome> outcome = std::move(m_outcome);
     setImporting(false);
     Label10->hide();
-    if (!outcome->error.isEmpty()) {
-        prompter().showMessage(outcome->error, windowTitle(), Prompter::Kind::Error);
-    } else if (outcome->result.cancelled) {
+}
+
+void TForm10::importStored(const CsvImport::Result &result)
+{
+    importEnded();
+    if (result.cancelled) {
         ProgressBar1->setValue(0);
         prompter().showMessage(ImportCancelled, windowTitle(), Prompter::Kind::Information);
     } else {
@@ -454,7 +414,7 @@ void TForm10::importEnded()
 void TForm10::closeEvent(QCloseEvent *event)
 {
     // Closing while importing cancels the import; the window closes once nothing is stored.
-    if (m_worker) {
+    if (m_task.isRunning()) {
         Button6Click();
         event->ignore();
         return;
@@ -464,7 +424,7 @@ void TForm10::closeEvent(QCloseEvent *event)
 
 void TForm10::reject()
 {
-    if (m_worker) {
+    if (m_task.isRunning()) {
         Button6Click();
         return;
     }

@@ -4,9 +4,9 @@
 #include "csvimport/CsvImport.h"
 #include "csvimport/CsvTable.h"
 #include "csvimport/ImportFields.h"
+#include "ui/widgets/WindowTask.h"
 
 #include <QDialog>
-#include <atomic>
 #include <memory>
 
 class QGroupBox;
@@ -17,7 +17,6 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QThread;
 class QTreeWidget;
 
 // "CSV Import": choose the separator and a file, assign the file's columns or fixed
@@ -67,7 +66,7 @@ public:
 
     const ImportFields &fields() const { return m_fields; }
     const CsvTable &table() const { return m_table; }
-    bool isImporting() const { return m_worker != nullptr; }
+    bool isImporting() const { return m_task.isRunning(); }
     // Download time-outs of the picture step (tests shorten them).
     void setDownloadTimeouts(int connectMs, int stallMs);
 
@@ -89,8 +88,6 @@ protected:
     void reject() override;
 
 private:
-    struct Outcome;
-
     void buildControls();
     QGroupBox *buildStep1();
     QGroupBox *buildStep2();
@@ -102,14 +99,15 @@ private:
     CsvImport::Options importOptions() const;
     void setImporting(bool importing);
     void showProgress(int done, int total);
+    // The controls as before the import.
     void importEnded();
+    void importStored(const CsvImport::Result &result);
 
     AccountSession m_session;
     ImportFields m_fields;
     CsvTable m_table;
     int m_connectTimeoutMs;
     int m_stallTimeoutMs;
-    std::atomic<bool> m_cancel{false};
-    std::shared_ptr<Outcome> m_outcome;
-    QThread *m_worker = nullptr;
+    // Last, so an import ends before what it uses goes.
+    WindowTask m_task;
 };

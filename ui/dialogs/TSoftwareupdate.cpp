@@ -42,10 +42,8 @@ TSoftwareupdate::TSoftwareupdate(QWidget *parent)
     setObjectName(QStringLiteral("Softwareupdate"));
     setWindowTitle(QStringLiteral("Software-Update"));
     buildControls();
-    // While a request runs the window repaints and shows its progress, but takes no input.
-    m_client->setProgressHook([](qint64, qint64) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    });
+    connect(&m_task, &WindowTask::progressed, ProgressBar1, &QProgressBar::setValue);
+    connect(&m_task, &WindowTask::failed, this, [](const QString &error) { prompter().showError(error); });
     FormCreate();
 }
 
@@ -103,7 +101,12 @@ void TSoftwareupdate::Timer1Timer()
 {
     Timer1->stop();
     Label3->setText(QStringLiteral("Version: ") + ProgramInfo::version());
-    const SoftwareUpdate::Result result = m_update->run(*this);
+    m_task.start([update = m_update.get()](const WorkProgress &progress) { return update->run(progress); },
+                 [this](const SoftwareUpdate::Result &result) { runGuarded([&] { checkEnded(result); }); });
+}
+
+void TSoftwareupdate::checkEnded(const SoftwareUpdate::Result &result)
+{
     switch (result.outcome) {
     case SoftwareUpdate::Outcome::Current:
         prompter().showMessage(CurrentText);
@@ -125,6 +128,13 @@ void TSoftwareupdate::Timer1Timer()
     done(QDialog::Accepted);
 }
 
+void TSoftwareupdate::reject()
+{
+    // The check cannot be stopped half way; the window closes when it is over.
+    if (!m_task.isRunning())
+        QDialog::reject();
+}
+
 void TSoftwareupdate::startUpdate(const QString &filePath)
 {
     if (!prompter().openExternally(QUrl::fromLocalFile(filePath))) {
@@ -132,10 +142,4 @@ void TSoftwareupdate::startUpdate(const QString &filePath)
         return;
     }
     m_endProgram();
-}
-
-void TSoftwareupdate::setUpdateProgress(int value)
-{
-    ProgressBar1->setValue(value);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

@@ -2,17 +2,14 @@
 
 #include "exchange/ExchangeProgress.h"
 
-#include <QPointer>
+class WindowTask;
 
-class QObject;
-
-// Hands what a transfer run on a worker thread shows over to the window thread: every
-// call is queued to the thread of the context object and carried out there by the
-// target. A report waits until the target has shown it, so the run goes on only once the
-// seller has read it.
+// Hands what a transfer run on the task's worker shows over to the window thread, where
+// the target shows it, in the order it was reported. A report waits until the target has
+// shown it, so the run goes on only once the seller has read it.
 class ExchangeProgressRelay : public ExchangeProgress {
 public:
-    ExchangeProgressRelay(QObject *context, ExchangeProgress &target);
+    ExchangeProgressRelay(WindowTask &task, ExchangeProgress &target);
 
     void setStatus(const QString &text) override;
     void setProgress1(int value) override;
@@ -24,8 +21,6 @@ public:
     void report(ReportKind kind, const QString &text) override;
 
 private:
-    template <typename Call> void post(Call call);
-
-    QPointer<QObject> m_context;
+    WindowTask &m_task;
     ExchangeProgress &m_target;
 };

@@ -11,13 +11,11 @@
 #include "ui/widgets/WidgetArtwork.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
-#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,8 +34,7 @@ PictureDownloadPool &picturePool()
 TForm5::TForm5(QWidget *parent) : TForm5(loginContext().session(), parent) {}
 
 TForm5::TForm5(const AccountSession &session, QWidget *parent)
-    : QDialog(parent), m_session(session), m_client(std::make_unique<HttpClient>(HttpClient::Kind::ExchangeWindow)),
-      m_relay(this, *this)
+    : QDialog(parent), m_session(session), m_client(std::make_unique<HttpClient>(HttpClient::Kind::ExchangeWindow))
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(QStringLiteral("Datenaustausch mit dem Server"));
@@ -45,18 +42,14 @@ TForm5::TForm5(const AccountSession &session, QWidget *parent)
     setWindowModality(Qt::ApplicationModal);
     buildControls();
     connect(&picturePool(), &PictureDownloadPool::pictureStored, this, [this] { advanceProgress1(2); });
+    // An error that the run's own reporting let through.
+    connect(&m_task, &WindowTask::failed, this, [](const QString &error) { prompter().showError(error); });
+    connect(&m_task, &WindowTask::finished, this, [this] { runEnded(); });
 }
 
-TForm5::~TForm5()
-{
-    // The window cannot close while the run works; a window destroyed anyway waits for it,
-    // and goes on delivering what the run hands over, so a report cannot block it forever.
-    if (m_worker) {
-        while (!m_worker->wait(10))
-            QCoreApplication::processEvents();
-        delete m_worker;
-    }
-}
+// The window cannot close while the run works; a window destroyed anyway waits for the run
+// (m_task), which then reports to nobody.
+TForm5::~TForm5() = default;
 
 void TForm5::buildControls()
 {
@@ -153,26 +146,22 @@ void TForm5::RunExchange()
     m_running = true;
     m_closeAfterRun = false;
     m_activityTimer->start();
-    m_worker = QThread::create([this] { runOnWorker(); });
-    connect(m_worker, &QThread::finished, this, [this] { workerFinished(); });
-    m_worker->start();
+    m_task.start([this](const WorkProgress &) { return runOnWorker(); },
+                 [this](bool closeAfterRun) { m_closeAfterRun = closeAfterRun; });
 }
 
-void TForm5::runOnWorker()
+bool TForm5::runOnWorker()
 {
     // The connection belongs to the thread that uses it.
     Database db(m_session.ProgramDir);
     ExchangeRun run(*m_client, db, m_session, m_relay, picturePool());
     run.runReportingErrors(settings);
     db.close();
-    m_closeAfterRun = run.closeWindowAfterRun();
+    return run.closeWindowAfterRun();
 }
 
-void TForm5::workerFinished()
+void TForm5::runEnded()
 {
-    m_worker->wait();
-    delete m_worker;
-    m_worker = nullptr;
     m_activityTimer->stop();
     m_lock.reset();
     m_running = false;
@@ -205,7 +194,6 @@ void TForm5::keyPressEvent(QKeyEvent *event)
 void TForm5::setStatus(const QString &text)
 {
     StatusLabel->setText(text);
-    keepResponsive();
 }
 
 void TForm5::setProgress1(int value)

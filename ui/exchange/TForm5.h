@@ -4,6 +4,7 @@
 #include "exchange/ExchangeProgress.h"
 #include "exchange/ExchangeRun.h"
 #include "ui/exchange/ExchangeProgressRelay.h"
+#include "ui/widgets/WindowTask.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -14,7 +15,6 @@ class HttpClient;
 class TransferLock;
 class QLabel;
 class QProgressBar;
-class QThread;
 class QTimer;
 
 // The exchange window "Datenaustausch mit dem Server": one transfer run with the server,
@@ -67,18 +67,19 @@ protected:
 private:
     void buildControls();
     void Timer1Timer();
-    // On the worker thread.
-    void runOnWorker();
-    void workerFinished();
+    // On the worker thread; whether the window closes after the run.
+    bool runOnWorker();
+    void runEnded();
     void moveActivity();
 
     AccountSession m_session;
     std::unique_ptr<HttpClient> m_client;
-    ExchangeProgressRelay m_relay;
-    QThread *m_worker = nullptr;
     std::unique_ptr<TransferLock> m_lock;
     QTimer *m_activityTimer = nullptr;
     QStringList m_runLog;
     bool m_running = false;
     bool m_closeAfterRun = false;
+    ExchangeProgressRelay m_relay{m_task, *this};
+    // Last, so a run ends before what it uses goes.
+    WindowTask m_task;
 };

@@ -23,10 +23,12 @@
 #include "ui/main/MainWindowIcons.h"
 #include "ui/widgets/TExBar.h"
 #include "ui/widgets/WidgetAccessibility.h"
+#include "ui/widgets/WindowTask.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QProgressBar>
 #include <QProgressDialog>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -674,22 +676,34 @@ void TForm1::auctionCheckPending()
                              QStringLiteral("Starten:")))
         return;
     if (visibleListKind() == ListKinds::TransferList) {
-        QProgressDialog progress(QStringLiteral("Auktions-Check läuft ..."), QStringLiteral("Abbrechen"), 0, 0, this);
-        progress.setObjectName(QStringLiteral("AuctionCheckProgress"));
-        progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(0);
-        const AuctionCheck::Outcome outcome = AuctionCheck(loginContext().session()).run([&progress](int done, int total) {
-            progress.setMaximum(total);
-            progress.setValue(done);
-            progress.setLabelText(QStringLiteral("Artikel %1 von %2").arg(std::min(done + 1, total)).arg(total));
-            QCoreApplication::processEvents();
-            return !progress.wasCanceled();
-        });
-        progress.close();
+        const AuctionCheck::Outcome outcome = runAuctionCheck();
         ItemClick(3);
         prompter().showMessage(AuctionCheck::closingMessage(outcome));
     }
     LoadLists(true);
+}
+AuctionCheck::Outcome TForm1::runAuctionCheck()
+{
+    QProgressDialog progress(QStringLiteral("Auktions-Check läuft ..."), QStringLiteral("Abbrechen"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("AuctionCheckProgress"));
+    progress.setWindowModality(Qt::WindowModal);
+    // The bar is set directly: a modal dialog's own setValue would handle events in between.
+    auto *bar = new QProgressBar(&progress);
+    // Busy until the check knows how many listings there are.
+    bar->setRange(0, 0);
+    progress.setBar(bar);
+    progress.show();
+    WindowTask task;
+    connect(&task, &WindowTask::progressed, &progress, [&progress, bar](int done, int total) {
+        bar->setRange(0, total);
+        bar->setValue(done);
+        progress.setLabelText(QStringLiteral("Artikel %1 von %2").arg(std::min(done + 1, total)).arg(total));
+    });
+    connect(&progress, &QProgressDialog::canceled, &task, &WindowTask::cancel);
+    // The main window takes no input meanwhile; the dialog's "Abbrechen" does.
+    return task.runAndWait(
+        [session = loginContext().session()](const WorkProgress &report) { return AuctionCheck(session).run(report); },
+        QEventLoop::AllEvents);
 }
 void TForm1::CSVImport1Click()
 {

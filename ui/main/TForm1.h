@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listing/AuctionCheck.h"
 #include "store/FieldRows.h"
 #include "store/ListKinds.h"
 #include "ui/main/ListPaging.h"
@@ -132,6 +133,8 @@ protected:
 
 private:
     void FormCreate();
+    // Runs the Auktions-Check on a worker thread behind its progress dialog.
+    AuctionCheck::Outcome runAuctionCheck();
     void placeMaximised();
     void buildToolBar();
     void buildMenu();

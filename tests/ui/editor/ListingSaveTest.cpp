@@ -272,7 +272,7 @@ TEST_F(AuctionCheckTest, SavesWhatPassesAndCountsTheRest)
     logic->pictures().remove(1);
     const int untitled = imported(QString());
     QList<std::pair<int, int>> steps;
-    const AuctionCheck::Outcome outcome = AuctionCheck(session()).run([&steps](int done, int total) {
+    const AuctionCheck::Outcome outcome = AuctionCheck(session()).run([&steps](int done, int total, const QString &) {
         steps.append({done, total});
         return true;
     });
@@ -294,7 +294,8 @@ TEST_F(AuctionCheckTest, StopsWhenAskedAndLeavesTheRestImported)
 {
     const int first = imported(QStringLiteral("Teekanne"));
     const int second = imported(QStringLiteral("Tasse"));
-    const AuctionCheck::Outcome outcome = AuctionCheck(session()).run([](int done, int) { return done < 1; });
+    const AuctionCheck::Outcome outcome
+        = AuctionCheck(session()).run([](int done, int, const QString &) { return done < 1; });
     EXPECT_TRUE(outcome.stopped);
     EXPECT_EQ(outcome.checked, 1);
     EXPECT_EQ(status(first), 0);
