@@ -1,6 +1,7 @@
 #include "exchange/ListingDownloader.h"
 
 #include "core/AppError.h"
+#include "core/AuctionHouse.h"
 #include "core/AccountSession.h"
 #include "core/ProcessLocale.h"
 #include "exchange/Credentials.h"
@@ -270,7 +271,7 @@ void ListingDownloader::queueMissingPictures()
 QString ListingDownloader::pictureUrl(const QString &serverName) const
 {
     const AuctionHouse &house = m_session.house;
-    if (house.typ == 1)
+    if (house.typ == AuctionHouse::TypApiServer)
         return house.url + QLatin1Char('/') + serverName;
     return house.url + QStringLiteral("/api/filedownload.php?datei=") + serverName;
 }

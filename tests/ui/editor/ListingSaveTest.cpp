@@ -217,10 +217,10 @@ TEST_F(ListingSaveTest, SavedListingLoadsBackIntoTheSameDraft)
 
 TEST_F(ListingSaveTest, LoadingDropsTheGermanMarkerAndNamesAnUnknownType)
 {
-    SavedListings::Row stored;
+    PreparedListing stored;
     stored.beschreibung = QStringLiteral("<##DE##><p>Text</p><##EN##>");
     stored.auktionstyp = 2;
-    stored.pics[0] = QStringLiteral("fehlt_1.jpg");
+    stored.pic1 = QStringLiteral("fehlt_1.jpg");
     setHouse(QStringLiteral("festpreis"), 0);
     AccountSession noFixedPrice = session();
     ListingEditor editor(noFixedPrice, *db);
