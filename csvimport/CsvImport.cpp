@@ -4,9 +4,9 @@
 #include "csvimport/PicturePhase.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/Database.h"
-#include "store/PreparedListings.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
+#include "store/PreparedListings.h"
 
 #include <QStringList>
 
@@ -102,11 +102,10 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
         written.append(jobs[i].name);
     }
     try {
-        const bool complete = !isCancelled(cancelled)
-            && listings.insertAll(rows, [&](int storedRows) {
-                   reporter.report(total, storedRows);
-                   return !isCancelled(cancelled);
-               });
+        const bool complete = !isCancelled(cancelled) && listings.insertAll(rows, [&](int storedRows) {
+            reporter.report(total, storedRows);
+            return !isCancelled(cancelled);
+        });
         if (complete)
             return {total, false};
     } catch (...) {

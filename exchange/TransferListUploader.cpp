@@ -77,7 +77,8 @@ QString TransferListUploader::refusalMessage(const QString &reply)
 
 QString TransferListUploader::listingUrl(const AuctionHouse &house)
 {
-    return house.url + (house.typ == AuctionHouse::TypApiServer ? QStringLiteral("/api/asend.php") : QStringLiteral("/asend.php"));
+    return house.url
+        + (house.typ == AuctionHouse::TypApiServer ? QStringLiteral("/api/asend.php") : QStringLiteral("/asend.php"));
 }
 
 QStringList TransferListUploader::pictureFiles(const StoredRow &row, const QString &programDir)

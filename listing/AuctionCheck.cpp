@@ -1,11 +1,11 @@
 #include "listing/AuctionCheck.h"
 
-#include "store/Database.h"
-#include "store/PreparedListings.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingLoad.h"
 #include "listing/ListingSave.h"
+#include "store/Database.h"
+#include "store/PreparedListings.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
 #include "listing/ListingCheck.h"
 
 #include "core/AuctionHouse.h"
-#include "store/Cp1252.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
 #include "listing/PaymentChoice.h"
+#include "store/Cp1252.h"
 
 #include <QLocale>
 

@@ -1,13 +1,13 @@
 #include "listing/ListingLoad.h"
 
-#include "store/DescriptionText.h"
-#include "store/PictureFolder.h"
-#include "store/PictureNames.h"
-#include "store/PreparedListings.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingSummary.h"
 #include "listing/PaymentChoice.h"
+#include "store/DescriptionText.h"
+#include "store/PictureFolder.h"
+#include "store/PictureNames.h"
+#include "store/PreparedListings.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/PreparedListing.h"
 #include "listing/ListingDraft.h"
+#include "store/PreparedListing.h"
 
 #include <QString>
 #include <QStringList>

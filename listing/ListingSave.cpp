@@ -1,10 +1,10 @@
 #include "listing/ListingSave.h"
 
 #include "core/AppError.h"
-#include "store/PictureFolder.h"
-#include "store/PreparedListings.h"
-#include "store/PictureNames.h"
 #include "listing/ListingEditor.h"
+#include "store/PictureFolder.h"
+#include "store/PictureNames.h"
+#include "store/PreparedListings.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/PreparedListing.h"
 #include "listing/ListingDraft.h"
 #include "listing/ListingValues.h"
+#include "store/PreparedListing.h"
 
 #include <QString>
 

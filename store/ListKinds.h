@@ -15,8 +15,14 @@ inline constexpr int Count = 5;
 inline constexpr int MultiUser = 5;
 
 // Whether the kind is one of the main window's five lists.
-inline constexpr bool isListKind(int kind) { return kind >= 0 && kind < Count; }
+inline constexpr bool isListKind(int kind)
+{
+    return kind >= 0 && kind < Count;
+}
 // The lists of listings prepared here rather than downloaded.
-inline constexpr bool isPrepared(int kind) { return kind == TransferList || kind == ArticleMaster; }
+inline constexpr bool isPrepared(int kind)
+{
+    return kind == TransferList || kind == ArticleMaster;
+}
 
 } // namespace ListKinds

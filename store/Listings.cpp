@@ -185,17 +185,17 @@ QStringList Listings::pictureNames(int listingId)
 void Listings::removeEndedRunning()
 {
     Statement::run(m_db,
-                   QStringLiteral("DELETE FROM `auktionen` WHERE `userID`=:user AND `ende` < datetime('now','localtime') "
-                                  "AND `artliste`=:running AND `aukID`=:house"),
-                   {{QStringLiteral(":user"), m_userID},
-                    {QStringLiteral(":house"), m_aukid},
-                    {QStringLiteral(":running"), ListKinds::Running}});
+        QStringLiteral("DELETE FROM `auktionen` WHERE `userID`=:user AND `ende` < datetime('now','localtime') "
+                       "AND `artliste`=:running AND `aukID`=:house"),
+        {{QStringLiteral(":user"), m_userID}, {QStringLiteral(":house"), m_aukid},
+            {QStringLiteral(":running"), ListKinds::Running}});
 }
 
 QList<int> Listings::readyForUpload()
 {
-    Statement ready(m_db, QStringLiteral("SELECT id FROM `auktionen` WHERE `userID`=:user AND `status`=:ready AND "
-                                         "`artliste`=:transferList AND `aukID`=:house"));
+    Statement ready(m_db,
+        QStringLiteral("SELECT id FROM `auktionen` WHERE `userID`=:user AND `status`=:ready AND "
+                       "`artliste`=:transferList AND `aukID`=:house"));
     ready.bind(QStringLiteral(":user"), m_userID)
         .bind(QStringLiteral(":house"), m_aukid)
         .bind(QStringLiteral(":ready"), ListingStatus::Ready)
@@ -219,9 +219,8 @@ std::optional<StoredRow> Listings::listing(int listingId)
 void Listings::removeSent(int listingId)
 {
     Statement::run(m_db, QStringLiteral("DELETE FROM `auktionen` WHERE id=:id AND aukID=:house AND `status`=:ready"),
-                   {{QStringLiteral(":id"), listingId},
-                    {QStringLiteral(":house"), m_aukid},
-                    {QStringLiteral(":ready"), ListingStatus::Ready}});
+        {{QStringLiteral(":id"), listingId}, {QStringLiteral(":house"), m_aukid},
+            {QStringLiteral(":ready"), ListingStatus::Ready}});
 }
 
 bool Listings::storeDownloadedPage(int list, const QList<QStringList> &records, bool replaceCopies)
@@ -240,8 +239,9 @@ void Listings::removeEarlierCopies(const QList<QStringList> &records)
 {
     // The server sends a listing again whenever it changed (a bid, its sale): the new state
     // replaces the one stored before, in whichever downloaded list that was.
-    Statement remove(m_db, QStringLiteral("DELETE FROM `auktionen` WHERE (artliste=:running OR artliste=:sold OR "
-                                          "artliste=:unsold) AND `userID`=:user AND `aukID`=:house AND `artID`=:id"));
+    Statement remove(m_db,
+        QStringLiteral("DELETE FROM `auktionen` WHERE (artliste=:running OR artliste=:sold OR "
+                       "artliste=:unsold) AND `userID`=:user AND `aukID`=:house AND `artID`=:id"));
     const QVariantMap values = withDownloadedKinds(account());
     for (auto it = values.cbegin(); it != values.cend(); ++it)
         remove.bind(it.key(), it.value());
@@ -255,9 +255,9 @@ void Listings::removeEarlierCopies(const QList<QStringList> &records)
 void Listings::removeDownloadedLists()
 {
     Statement::run(m_db,
-                   QStringLiteral("DELETE FROM `auktionen` where (artliste=:sold OR artliste=:unsold OR artliste=:running) "
-                                  "And `userID`=:user AND `aukID`=:house"),
-                   withDownloadedKinds(account()));
+        QStringLiteral("DELETE FROM `auktionen` where (artliste=:sold OR artliste=:unsold OR artliste=:running) "
+                       "And `userID`=:user AND `aukID`=:house"),
+        withDownloadedKinds(account()));
 }
 
 QList<QStringList> Listings::pictureNamesOfListingsWithPictures()

@@ -33,7 +33,8 @@ QString updateSql()
     QStringList assignments;
     for (const Column &column : PreparedListing::columns()) {
         if (!column.keptOnUpdate)
-            assignments.append(QStringLiteral("`%1`=%2").arg(QString::fromLatin1(column.name), placeholder(column.name)));
+            assignments.append(
+                QStringLiteral("`%1`=%2").arg(QString::fromLatin1(column.name), placeholder(column.name)));
     }
     return QStringLiteral("UPDATE `auktionen` SET %1 WHERE `id`=:id AND `aukID`=:aukID")
         .arg(assignments.join(QStringLiteral(", ")));
@@ -44,7 +45,8 @@ QString selectSql()
     QStringList names{QStringLiteral("`id`")};
     for (const Column &column : PreparedListing::columns())
         names.append(QLatin1Char('`') + QString::fromLatin1(column.name) + QLatin1Char('`'));
-    return QStringLiteral("SELECT %1 FROM `auktionen` WHERE `id`=:id AND `aukID`=:aukID").arg(names.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT %1 FROM `auktionen` WHERE `id`=:id AND `aukID`=:aukID")
+        .arg(names.join(QStringLiteral(", ")));
 }
 
 // An empty text is stored as an empty text, not as NULL.
@@ -66,8 +68,8 @@ void bindRow(Statement &statement, const PreparedListing &row, Statements kind)
     for (const Column &column : PreparedListing::columns()) {
         if (kind == Statements::Update && column.keptOnUpdate)
             continue;
-        statement.bind(placeholder(column.name),
-                       std::visit([&row](auto member) { return stored(row.*member); }, column.member));
+        statement.bind(
+            placeholder(column.name), std::visit([&row](auto member) { return stored(row.*member); }, column.member));
     }
     // A row not yet stored gets the next id from the database.
     statement.bind(QStringLiteral(":id"), row.id == 0 ? QVariant() : QVariant(row.id));
@@ -114,7 +116,9 @@ PreparedListings::PreparedListings(QString programDir)
 {
 }
 
-PreparedListings::PreparedListings(Database &db) : m_db(db) {}
+PreparedListings::PreparedListings(Database &db) : m_db(db)
+{
+}
 
 PreparedListings::~PreparedListings() = default;
 
@@ -189,8 +193,9 @@ std::array<QString, 3> PreparedListings::pictureNames(int id, int aukID)
 std::vector<int> PreparedListings::importedIds(int userID, int aukID)
 {
     const Use use(*this);
-    Statement query(m_db, QStringLiteral("SELECT id FROM auktionen WHERE userID=:user AND status=:imported "
-                                         "AND aukID=:aukid ORDER BY id"));
+    Statement query(m_db,
+        QStringLiteral("SELECT id FROM auktionen WHERE userID=:user AND status=:imported "
+                       "AND aukID=:aukid ORDER BY id"));
     query.bind(QStringLiteral(":user"), userID)
         .bind(QStringLiteral(":imported"), ListingStatus::Imported)
         .bind(QStringLiteral(":aukid"), aukID)
@@ -204,9 +209,8 @@ std::vector<int> PreparedListings::importedIds(int userID, int aukID)
 bool PreparedListings::pictureInUse(const QString &name)
 {
     const Use use(*this);
-    return Statement::scalar(m_db,
-                             QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE pic1=:a OR pic2=:b OR pic3=:c"),
-                             {{QStringLiteral(":a"), name}, {QStringLiteral(":b"), name}, {QStringLiteral(":c"), name}})
+    return Statement::scalar(m_db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE pic1=:a OR pic2=:b OR pic3=:c"),
+               {{QStringLiteral(":a"), name}, {QStringLiteral(":b"), name}, {QStringLiteral(":c"), name}})
                .toInt()
         > 0;
 }

@@ -10,14 +10,14 @@
 #include "bench/support/SamplePhoto.h"
 #include "core/AccountSession.h"
 #include "csvimport/CsvImport.h"
+#include "listing/AuctionCheck.h"
+#include "listing/ListingSave.h"
 #include "store/Database.h"
 #include "store/MasterDataLists.h"
 #include "store/PictureFolder.h"
 #include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
-#include "listing/AuctionCheck.h"
-#include "listing/ListingSave.h"
 #include "ui/editor/TForm8.h"
 
 #include <QApplication>

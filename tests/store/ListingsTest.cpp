@@ -1,7 +1,7 @@
+#include "store/Listings.h"
 #include "core/AccountSession.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
-#include "store/Listings.h"
 #include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
@@ -28,7 +28,7 @@ protected:
     void SetUp() override { m_db.open(); }
 
     int add(int userID, int aukid, int list, const QString &titel, const QString &ende = {},
-            int status = ListingStatus::Ready, const QString &pic1 = QStringLiteral("0"))
+        int status = ListingStatus::Ready, const QString &pic1 = QStringLiteral("0"))
     {
         if (ListKinds::isPrepared(list))
             return addPrepared(userID, aukid, list, titel, status, pic1);

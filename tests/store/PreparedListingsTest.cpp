@@ -1,8 +1,8 @@
 // The one row of a prepared listing: what goes in comes back, column for column.
 
+#include "store/PreparedListings.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
-#include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
 
@@ -65,11 +65,12 @@ TEST_F(PreparedListingsTest, EmptyTextsAreStoredAsEmptyTextsNotNull)
 {
     PreparedListing row;
     const int id = PreparedListings(db).insert(row);
-    EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE titel = '' AND land = '' "
-                                                   "AND pic3 = '' AND id = :id"),
-                                {{QStringLiteral(":id"), id}})
+    EXPECT_EQ(Statement::scalar(db,
+                  QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE titel = '' AND land = '' "
+                                 "AND pic3 = '' AND id = :id"),
+                  {{QStringLiteral(":id"), id}})
                   .toInt(),
-              1);
+        1);
 }
 
 TEST_F(PreparedListingsTest, ABulkInsertKeepsItsIdsOrStoresNothing)

@@ -110,7 +110,8 @@ SampleData::Listing SampleData::variedListing(int listKind, int number, const QD
     l.gebotspreis = listKind == ListKinds::Sold ? l.startpreis.toDouble() + l.gebote * 1.5 : 0.0;
     l.anzahl = 1 + number % 4;
     l.dauer = 7 + (number % 4) * 7;
-    l.status = (listKind == ListKinds::TransferList && number % 7 == 3) ? ListingStatus::Imported : ListingStatus::Ready;
+    l.status
+        = (listKind == ListKinds::TransferList && number % 7 == 3) ? ListingStatus::Imported : ListingStatus::Ready;
     if (number % 3 != 1)
         l.pic1 = QStringLiteral("save1_%1_sample.jpg").arg(number);
     const bool ended = listKind == ListKinds::Sold || listKind == ListKinds::Unsold;
