@@ -4,6 +4,7 @@
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "store/Statement.h"
+#include "tests/support/PreparedListingPrinter.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
@@ -102,19 +103,3 @@ TEST_F(PreparedListingsTest, ABulkInsertKeepsItsIdsOrStoresNothing)
 }
 
 } // namespace
-
-void PrintTo(const PreparedListing &row, std::ostream *out)
-{
-    *out << "row " << row.id;
-    for (const PreparedListing::Column &column : PreparedListing::columns()) {
-        *out << ' ' << column.name << '=';
-        std::visit(
-            [&](auto member) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(row.*member)>, QString>)
-                    *out << (row.*member).toStdString();
-                else
-                    *out << row.*member;
-            },
-            column.member);
-    }
-}

@@ -1,5 +1,6 @@
 // Saving a checked listing with its pictures, without a window.
 
+#include "tests/support/PreparedListingPrinter.h"
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/AppError.h"
@@ -256,6 +257,8 @@ TEST_F(ListingSaveTest, TheCsvImportStoresTheListingInTheShapeTheEditorSaves)
     };
     for (const auto &[field, value] : fixedValues)
         fields.assignValue(field, value);
+    fields.assignValue(ImportFields::KaeuferTraegtVersand, QStringLiteral("0"));
+    fields.remove(ImportFields::Artnr);
     fields.remove(ImportFields::Versandart);
     CsvImport(seller, *db).run(CsvTable::parse("Spalte\nZeile\n", ';'), fields, CsvImport::Options());
     const std::vector<int> importedIds = listings.importedIds(seller.userID, House);
