@@ -5,6 +5,15 @@
 
 // One row of table auktionshaus: where the auction house is and what it allows.
 struct AuctionHouse {
+    // typ 1: the server's scripts live under "/api/", a picture is fetched from url + "/" +
+    // its server name and stored without the folder's slash; no fees are shown.
+    static constexpr int TypApiServer = 1;
+    // typ 2: a listing names its country.
+    static constexpr int TypWithCountry = 2;
+    // versandangabe 4: the seller gives a shipping method and its cost instead of carrier
+    // and insurance.
+    static constexpr int ShippingInformation = 4;
+
     QString url;
     QString name;
     QString MoneySymbol;

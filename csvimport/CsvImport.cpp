@@ -3,9 +3,9 @@
 #include "csvimport/PicturePhase.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/Database.h"
-#include "store/ImportedListings.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
+#include "store/PreparedListings.h"
 
 #include <QStringList>
 
@@ -57,11 +57,6 @@ std::vector<PicturePhase::Job> pictureJobs(const CsvTable &table, const ListingR
     return jobs;
 }
 
-void setPicture(ImportedListings::Row &row, int slot, const QString &name)
-{
-    (slot == 1 ? row.pic1 : slot == 2 ? row.pic2 : row.pic3) = name;
-}
-
 } // namespace
 
 CsvImport::Options::Options()
@@ -80,13 +75,18 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
     ListingRowBuilder::Settings values = options.values;
     values.versandangabe = m_session.house.versandangabe;
     ListingRowBuilder builder(fields, values);
-    std::vector<ImportedListings::Row> rows;
-    rows.reserve(static_cast<size_t>(total));
-    for (const CsvTable::Line &line : table.rows())
-        rows.push_back(builder.build(line));
-
-    ImportedListings listings(m_db);
+    PreparedListings listings(m_db);
     const int firstId = listings.nextId();
+    // The rows take the ids that their pictures are named after.
+    std::vector<PreparedListing> rows;
+    rows.reserve(static_cast<size_t>(total));
+    for (const CsvTable::Line &line : table.rows()) {
+        PreparedListing row = builder.build(line);
+        row.id = firstId + static_cast<int>(rows.size());
+        row.userID = m_session.userID;
+        row.aukID = m_session.house.aukid;
+        rows.push_back(std::move(row));
+    }
     const PictureFolder folder(m_session.ProgramDir);
     folder.ensureExists();
     PictureImport::removeLeftovers(folder.folderPath(), firstId);
@@ -103,13 +103,13 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
     for (size_t i = 0; i < jobs.size(); ++i) {
         if (!stored[i])
             continue;
-        setPicture(rows[static_cast<size_t>(jobs[i].row)], jobs[i].slot, jobs[i].name);
+        rows[static_cast<size_t>(jobs[i].row)].picture(jobs[i].slot) = jobs[i].name;
         written.append(jobs[i].name);
     }
     try {
-        const bool complete = !stop
-            && listings.insertAll(m_session.userID, m_session.house.aukid, firstId, rows,
-                                  [&](int storedRows) { return reporter.report(total, storedRows); });
+        const bool complete = !stop && listings.insertAll(rows, [&](int storedRows) {
+            return reporter.report(total, storedRows);
+        });
         if (complete)
             return {total, false};
     } catch (...) {

@@ -1,5 +1,7 @@
 #include "csvimport/ImportFields.h"
 
+#include "core/AuctionHouse.h"
+
 ImportFields::ImportFields(int versandangabe)
 {
     AddTargetField(Titel, QStringLiteral("Titel"));
@@ -26,7 +28,7 @@ ImportFields::ImportFields(int versandangabe)
     AddTargetField(AutomatischEinstellen, QStringLiteral("Automatisch einstellen"), QStringLiteral("0"));
     AddTargetField(Fsk, QStringLiteral("FSK (0 oder 1)"), QStringLiteral("0"));
     AddTargetField(Versandkosten, QStringLiteral("Versandkosten"), QStringLiteral("0"));
-    if (versandangabe == 4)
+    if (versandangabe == AuctionHouse::ShippingInformation)
         AddTargetField(Versandart, QStringLiteral("Versandart (Text)"), QStringLiteral("Kein Versand, nur Abholung"));
     else
         AddTargetField(Versandart, QStringLiteral("Versandanbieter"), QStringLiteral("DHL"));

@@ -1,6 +1,7 @@
 #include "csvimport/ListingRowBuilder.h"
 
 #include "core/AppError.h"
+#include "core/AuctionHouse.h"
 #include "csvimport/CsvValues.h"
 
 ListingRowBuilder::ListingRowBuilder(const ImportFields &fields, Settings settings)
@@ -8,10 +9,12 @@ ListingRowBuilder::ListingRowBuilder(const ImportFields &fields, Settings settin
 {
 }
 
-ImportedListings::Row ListingRowBuilder::build(const CsvTable::Line &line) const
+PreparedListing ListingRowBuilder::build(const CsvTable::Line &line) const
 {
     using F = ImportFields;
-    ImportedListings::Row row;
+    PreparedListing row;
+    row.artliste = ListKinds::TransferList;
+    row.status = ListingStatus::Imported;
     row.titel = title(line);
     row.beschreibung = text(F::Beschreibung, line);
     row.kategorie = wholeOrZero(F::KategorieNr, line);
@@ -23,7 +26,7 @@ ImportedListings::Row ListingRowBuilder::build(const CsvTable::Line &line) const
     row.sofortkaufpreis = priceOrZero(F::Sofortkaufpreis, line);
     row.zustand = whole(F::Zustand, line);
     row.versandkosten = price(F::Versandkosten, line);
-    row.versandkostenoption = m_settings.versandangabe == 4 ? row.versandkosten : 0.0;
+    row.versandkostenoption = m_settings.versandangabe == AuctionHouse::ShippingInformation ? row.versandkosten : 0.0;
     row.anzahl = whole(F::Anzahl, line);
     row.zahlungsmethode = text(F::Zahlungsweise, line);
     row.versand_int = whole(F::IntVersand, line);

@@ -2,7 +2,7 @@
 
 #include "csvimport/CsvTable.h"
 #include "csvimport/ImportFields.h"
-#include "store/ImportedListings.h"
+#include "store/PreparedListing.h"
 
 #include <QString>
 #include <array>
@@ -24,8 +24,9 @@ public:
 
     ListingRowBuilder(const ImportFields &fields, Settings settings);
 
-    // Everything but the pictures, which the import fills in once they are stored.
-    ImportedListings::Row build(const CsvTable::Line &line) const;
+    // The row's values from the file, marked as imported and not yet checked; the import
+    // adds the owner, the id and the pictures once they are stored.
+    PreparedListing build(const CsvTable::Line &line) const;
     // The cleaned sources of Bild1, Bild2 and Bild3.
     std::array<QString, 3> pictureSources(const CsvTable::Line &line) const;
 

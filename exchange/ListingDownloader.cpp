@@ -1,7 +1,8 @@
 #include "exchange/ListingDownloader.h"
 
-#include "core/AppError.h"
 #include "core/AccountSession.h"
+#include "core/AppError.h"
+#include "core/AuctionHouse.h"
 #include "core/ProcessLocale.h"
 #include "exchange/Credentials.h"
 #include "exchange/ExchangeMessages.h"
@@ -9,11 +10,11 @@
 #include "exchange/HttpClient.h"
 #include "exchange/HttpError.h"
 #include "exchange/JpegSignature.h"
-#include "store/InsertRecords.h"
-#include "exchange/XmlRecordParser.h"
 #include "exchange/PictureDownloadPool.h"
+#include "exchange/XmlRecordParser.h"
 #include "store/Accounts.h"
 #include "store/Database.h"
+#include "store/InsertRecords.h"
 #include "store/Listings.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
@@ -265,7 +266,7 @@ void ListingDownloader::queueMissingPictures()
 QString ListingDownloader::pictureUrl(const QString &serverName) const
 {
     const AuctionHouse &house = m_session.house;
-    if (house.typ == 1)
+    if (house.typ == AuctionHouse::TypApiServer)
         return house.url + QLatin1Char('/') + serverName;
     return house.url + QStringLiteral("/api/filedownload.php?datei=") + serverName;
 }

@@ -1,6 +1,7 @@
 #include "exchange/TransferListUploader.h"
 
 #include "core/AccountSession.h"
+#include "core/AuctionHouse.h"
 #include "core/ErrorGuard.h"
 #include "exchange/BoolToFlag.h"
 #include "exchange/Credentials.h"
@@ -76,7 +77,8 @@ QString TransferListUploader::refusalMessage(const QString &reply)
 
 QString TransferListUploader::listingUrl(const AuctionHouse &house)
 {
-    return house.url + (house.typ == 1 ? QStringLiteral("/api/asend.php") : QStringLiteral("/asend.php"));
+    return house.url
+        + (house.typ == AuctionHouse::TypApiServer ? QStringLiteral("/api/asend.php") : QStringLiteral("/asend.php"));
 }
 
 QStringList TransferListUploader::pictureFiles(const StoredRow &row, const QString &programDir)
@@ -168,7 +170,7 @@ bool TransferListUploader::uploadListing(const StoredRow &row, const QString &re
     if (!reply.ok)
         reportError(reply.error);
     const QString text = Cp1252::decode(reply.text);
-    if (m_session.house.typ == 1)
+    if (m_session.house.typ == AuctionHouse::TypApiServer)
         m_progress.appendRunLog(QStringLiteral("----> ") + url + QStringLiteral(">>>>") + text);
     else
         m_progress.appendRunLog(QStringLiteral("----> ") + url + QStringLiteral(" -- ") + settings.userName

@@ -1,11 +1,11 @@
 #include "listing/AuctionCheck.h"
 
-#include "store/Database.h"
-#include "store/SavedListings.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingLoad.h"
 #include "listing/ListingSave.h"
+#include "store/Database.h"
+#include "store/PreparedListings.h"
 
 #include <exception>
 
@@ -15,7 +15,7 @@ AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
 {
     Outcome outcome;
     Database db(m_session.ProgramDir);
-    const std::vector<int> ids = SavedListings(db).importedIds(m_session.userID, m_session.house.aukid);
+    const std::vector<int> ids = PreparedListings(db).importedIds(m_session.userID, m_session.house.aukid);
     outcome.total = static_cast<int>(ids.size());
     ListingEditor editor(m_session, db);
     ListingDraft design;

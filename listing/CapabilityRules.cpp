@@ -50,12 +50,12 @@ EditorShape shapeFor(const AuctionHouse &house)
     shape.auctionShopShown = house.auktions_shop == 1;
     shape.fixedPriceEnabled = house.festpreis == 1;
     shape.minPriceShown = house.minpreis == 1;
-    shape.countryShown = house.typ == 2;
+    shape.countryShown = house.typ == AuctionHouse::TypWithCountry;
     shape.optionsShown = house.zusatzoptionen != 0;
     shape.galleryShown = house.galerie == 1;
     shape.frontPageShown = house.startseite == 1;
     shape.conditions = conditions(house);
-    shape.priceLabelsHidden = house.typ == 1;
+    shape.priceLabelsHidden = house.typ == AuctionHouse::TypApiServer;
     applyRepetition(house, shape);
     return shape;
 }

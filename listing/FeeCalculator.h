@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AuctionHouse.h"
 #include "store/FeeTables.h"
 
 #include <QString>
@@ -50,7 +51,7 @@ public:
     explicit FeeCalculator(FeeTables &tables);
 
     // Auction houses of typ 1 show no prices and charge no fees.
-    static bool feesApply(int auctionHouseTyp) { return auctionHouseTyp != 1; }
+    static bool feesApply(int auctionHouseTyp) { return auctionHouseTyp != AuctionHouse::TypApiServer; }
     // Nothing when the fees do not apply or no auction house is given (aukid 0).
     std::optional<Result> calculate(int auctionHouseTyp, int aukid, const Input &input);
     static Lines linesOf(const Result &result, const QString &moneySymbol);

@@ -1,9 +1,10 @@
 #include "listing/ListingCheck.h"
 
-#include "store/Cp1252.h"
+#include "core/AuctionHouse.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
 #include "listing/PaymentChoice.h"
+#include "store/Cp1252.h"
 
 #include <QLocale>
 
@@ -197,7 +198,7 @@ void ListingCheck::applyHouseRules(const ListingDraft &draft, const ListingValue
     const QString category = draft.categoryId.trimmed();
     if (category.isEmpty() || category == QLatin1String("0"))
         add(result, QStringLiteral("Bitte wählen Sie eine Kategorie aus!"), EditorPage::General);
-    if (house.typ == 2 && draft.country.trimmed().isEmpty())
+    if (house.typ == AuctionHouse::TypWithCountry && draft.country.trimmed().isEmpty())
         add(result, QStringLiteral("Bitte wählen Sie ihr Land aus!"), EditorPage::General);
     if (values.minPrice > 0 && !(values.minPrice > values.startPrice))
         add(result, QStringLiteral("Der Mindestpreis muss höher als der Startpreis liegen!"), EditorPage::General);

@@ -1,12 +1,13 @@
 #include "listing/ListingLoad.h"
 
-#include "store/DescriptionText.h"
-#include "store/PictureFolder.h"
-#include "store/PictureNames.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingSummary.h"
 #include "listing/PaymentChoice.h"
+#include "store/DescriptionText.h"
+#include "store/PictureFolder.h"
+#include "store/PictureNames.h"
+#include "store/PreparedListings.h"
 
 #include <QFile>
 
@@ -17,14 +18,14 @@ ListingLoad::ListingLoad(ListingEditor &editor) : m_editor(editor) {}
 
 std::optional<ListingLoad::Loaded> ListingLoad::load(int id, Source source, const ListingDraft &design)
 {
-    SavedListings listings(m_editor.database());
-    const std::optional<SavedListings::Row> row = listings.load(id, QString::number(m_editor.editorAukId()));
+    PreparedListings listings(m_editor.database());
+    const std::optional<PreparedListing> row = listings.load(id, m_editor.editorAukId());
     if (!row)
         return std::nullopt;
     return draftOf(*row, source, design);
 }
 
-ListingLoad::Loaded ListingLoad::draftOf(const SavedListings::Row &row, Source source, const ListingDraft &design)
+ListingLoad::Loaded ListingLoad::draftOf(const PreparedListing &row, Source source, const ListingDraft &design)
 {
     Loaded loaded{design, {}};
     ListingDraft &d = loaded.draft;
@@ -67,7 +68,7 @@ ListingLoad::Loaded ListingLoad::draftOf(const SavedListings::Row &row, Source s
     return loaded;
 }
 
-void ListingLoad::takeType(const SavedListings::Row &row, Loaded &loaded)
+void ListingLoad::takeType(const PreparedListing &row, Loaded &loaded)
 {
     const int code = row.auktionstyp;
     const bool known = code == AuctionTypes::HighestBid || code == AuctionTypes::HighestBidWithFixedPrice
@@ -83,7 +84,7 @@ void ListingLoad::takeType(const SavedListings::Row &row, Loaded &loaded)
     loaded.draft.categoryId = categoryId;
 }
 
-void ListingLoad::takePictures(const SavedListings::Row &row, Source source, Loaded &loaded)
+void ListingLoad::takePictures(const PreparedListing &row, Source source, Loaded &loaded)
 {
     const PictureFolder folder(m_editor.session().ProgramDir);
     PictureSlots &chosen = m_editor.pictures();
@@ -91,8 +92,9 @@ void ListingLoad::takePictures(const SavedListings::Row &row, Source source, Loa
         chosen.remove(slot);
     bool missing = false;
     for (int slot = 1; slot <= PictureSlots::Count; ++slot) {
-        QString name = row.pics[static_cast<size_t>(slot - 1)];
-        if (source == Source::Downloaded && m_editor.session().house.typ == 1 && name.size() > 6)
+        QString name = row.picture(slot);
+        if (source == Source::Downloaded && m_editor.session().house.typ == AuctionHouse::TypApiServer
+            && name.size() > 6)
             name.remove(6, 1);
         if (!PictureNames::isPictureName(name))
             continue;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "store/SavedListings.h"
 #include "listing/ListingDraft.h"
+#include "store/PreparedListing.h"
 
 #include <QString>
 #include <QStringList>
@@ -32,11 +32,11 @@ public:
     // Nothing when no row with this id belongs to the editor's auction house.
     std::optional<Loaded> load(int id, Source source, const ListingDraft &design);
     // The draft of a stored row; applies the row's auction type to the editor.
-    Loaded draftOf(const SavedListings::Row &row, Source source, const ListingDraft &design);
+    Loaded draftOf(const PreparedListing &row, Source source, const ListingDraft &design);
 
 private:
-    void takeType(const SavedListings::Row &row, Loaded &loaded);
-    void takePictures(const SavedListings::Row &row, Source source, Loaded &loaded);
+    void takeType(const PreparedListing &row, Loaded &loaded);
+    void takePictures(const PreparedListing &row, Source source, Loaded &loaded);
 
     ListingEditor &m_editor;
 };

@@ -1,9 +1,10 @@
 #include "listing/ListingSave.h"
 
 #include "core/AppError.h"
+#include "listing/ListingEditor.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
-#include "listing/ListingEditor.h"
+#include "store/PreparedListings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,10 +33,23 @@ ListingSave::ListingSave(ListingEditor &editor, const ListingDraft &draft, const
 {
 }
 
-SavedListings::Row ListingSave::rowFor(Target target) const
+int ListingSave::listKind(Target target)
+{
+    switch (target) {
+    case ArticleMaster:
+        return ListKinds::ArticleMaster;
+    case MultiUser:
+        return ListKinds::MultiUser;
+    case TransferList:
+        break;
+    }
+    return ListKinds::TransferList;
+}
+
+PreparedListing ListingSave::rowFor(Target target) const
 {
     const AccountSession &session = m_editor.session();
-    SavedListings::Row row;
+    PreparedListing row;
     bool categoryRead = false;
     row.kategorie = m_draft.categoryId.trimmed().toInt(&categoryRead);
     if (target != MultiUser) {
@@ -48,7 +62,9 @@ SavedListings::Row ListingSave::rowFor(Target target) const
         row.dauer = m_editor.daysAt(m_values.durationIndex).value_or(0);
     }
     row.userID = session.userID;
-    row.artliste = target + 3;
+    row.aukID = m_editor.editorAukId();
+    row.artliste = listKind(target);
+    row.status = ListingStatus::Ready;
     row.titel = m_values.title;
     row.beschreibung = m_values.description;
     row.startpreis = m_values.startPrice;
@@ -72,8 +88,7 @@ SavedListings::Row ListingSave::rowFor(Target target) const
     row.minpreis = m_values.minPrice;
     row.auktionstyp = m_values.auctionTypeCode;
     row.wiederholung = m_values.repetitions;
-    row.land = session.house.typ == 2 && target != MultiUser ? m_draft.country : QString();
-    row.aukID = QString::number(m_editor.editorAukId());
+    row.land = session.house.typ == AuctionHouse::TypWithCountry && target != MultiUser ? m_draft.country : QString();
     row.fsk = m_values.fsk;
     row.mwst = m_values.taxIndex;
     return row;
@@ -100,10 +115,12 @@ QString ListingSave::stagePicture(int slot, const QString &prefix, int listingId
 int ListingSave::save(Target target, bool update, int listingId)
 {
     const AccountSession &session = m_editor.session();
-    SavedListings listings(m_editor.database());
-    const SavedListings::Row base = rowFor(target);
+    PreparedListings listings(m_editor.database());
+    PreparedListing row = rowFor(target);
     const int id = update ? listingId : listings.nextId();
-    const std::array<QString, 3> before = update ? listings.pictureNames(id, base.aukID) : std::array<QString, 3>{};
+    const std::array<QString, 3> before = update ? listings.pictureNames(id, row.aukID) : std::array<QString, 3>{};
+    if (update)
+        row.id = id;
 
     const PictureFolder folder(session.ProgramDir);
     folder.ensureExists();
@@ -112,19 +129,18 @@ int ListingSave::save(Target target, bool update, int listingId)
     // rest of it); whatever is still staged when the save ends is removed.
     const QString stagingPrefix
         = folder.filePath(QStringLiteral(".staging-%1-").arg(QRandomGenerator::global()->generate64(), 0, 36));
-    SavedListings::Row row = base;
     const auto removeStaged = qScopeGuard([&row, &stagingPrefix] {
-        for (const QString &name : row.pics) {
+        for (const QString &name : {row.pic1, row.pic2, row.pic3}) {
             if (!name.isEmpty())
                 QFile::remove(stagingPrefix + name);
         }
     });
     const QString prefix = target == MultiUser ? QStringLiteral("Stammart") : QStringLiteral("save");
     for (int slot = 1; slot <= PictureSlots::Count; ++slot)
-        row.pics[static_cast<size_t>(slot - 1)] = stagePicture(slot, prefix, id, stagingPrefix);
+        row.picture(slot) = stagePicture(slot, prefix, id, stagingPrefix);
 
     const auto movePictures = [&] {
-        for (const QString &name : row.pics) {
+        for (const QString &name : {row.pic1, row.pic2, row.pic3}) {
             if (name.isEmpty())
                 continue;
             QFile::remove(folder.filePath(name));
@@ -132,7 +148,7 @@ int ListingSave::save(Target target, bool update, int listingId)
                 throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + name);
         }
     };
-    const int written = update ? listings.update(id, row, movePictures) : listings.insert(row, movePictures);
+    const int written = update ? listings.update(row, movePictures) : listings.insert(row, movePictures);
     for (const QString &old : before) {
         if (PictureNames::isPictureName(old) && !listings.pictureInUse(old))
             QFile::remove(folder.filePath(old));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "store/SavedListings.h"
 #include "listing/ListingDraft.h"
 #include "listing/ListingValues.h"
+#include "store/PreparedListing.h"
 
 #include <QString>
 
@@ -21,6 +21,9 @@ public:
 
     static const QString AssignmentFailed;
 
+    // The list (artliste) a target saves into.
+    static int listKind(Target target);
+
     ListingSave(ListingEditor &editor, const ListingDraft &draft, const ListingValues &values);
 
     // Inserts a new row, or updates the row listingId when update is set, and returns
@@ -29,7 +32,8 @@ public:
     int save(Target target, bool update, int listingId);
 
 private:
-    SavedListings::Row rowFor(Target target) const;
+    // The one place where the checked values become the stored row.
+    PreparedListing rowFor(Target target) const;
     QString stagePicture(int slot, const QString &prefix, int listingId, const QString &stagingPrefix) const;
 
     ListingEditor &m_editor;

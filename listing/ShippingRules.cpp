@@ -1,5 +1,7 @@
 #include "listing/ShippingRules.h"
 
+#include "core/AuctionHouse.h"
+
 namespace ShippingRules {
 
 QStringList designMethods()
@@ -45,7 +47,7 @@ Panel panelForMode(int mode)
         panel.detailsShown = true;
         panel.secondRowShown = false;
         break;
-    case 4:
+    case AuctionHouse::ShippingInformation:
         panel.detailsShown = true;
         panel.secondRowLabelShown = false;
         panel.firstRowCaption = QStringLiteral("Versandinformation");

@@ -6,6 +6,7 @@
 #include "store/DatabaseError.h"
 #include "store/InsertRecords.h"
 #include "store/ListKinds.h"
+#include "store/ListingStatus.h"
 #include "store/Savepoint.h"
 #include "store/Statement.h"
 
@@ -95,6 +96,14 @@ QVariantMap Listings::account() const
     return {{QStringLiteral(":user"), m_userID}, {QStringLiteral(":house"), m_aukid}};
 }
 
+QVariantMap Listings::withDownloadedKinds(QVariantMap values)
+{
+    values.insert(QStringLiteral(":running"), ListKinds::Running);
+    values.insert(QStringLiteral(":sold"), ListKinds::Sold);
+    values.insert(QStringLiteral(":unsold"), ListKinds::Unsold);
+    return values;
+}
+
 FieldRows Listings::selectFieldRows(const QString &statement, const QStringList &fields, const QVariantMap &values)
 {
     // Read forward only and by column position: a list can hold a hundred thousand rows.
@@ -176,16 +185,22 @@ QStringList Listings::pictureNames(int listingId)
 void Listings::removeEndedRunning()
 {
     Statement::run(m_db,
-                   QStringLiteral("DELETE FROM `auktionen` WHERE `userID`=:user AND `ende` < datetime('now','localtime') "
-                                  "AND `artliste`=0 AND `aukID`=:house"),
-                   account());
+        QStringLiteral("DELETE FROM `auktionen` WHERE `userID`=:user AND `ende` < datetime('now','localtime') "
+                       "AND `artliste`=:running AND `aukID`=:house"),
+        {{QStringLiteral(":user"), m_userID}, {QStringLiteral(":house"), m_aukid},
+            {QStringLiteral(":running"), ListKinds::Running}});
 }
 
 QList<int> Listings::readyForUpload()
 {
-    Statement ready(m_db, QStringLiteral("SELECT id FROM `auktionen` WHERE `userID`=:user AND `status`=0 AND "
-                                         "`artliste`=3 AND `aukID`=:house"));
-    ready.bind(QStringLiteral(":user"), m_userID).bind(QStringLiteral(":house"), m_aukid).exec();
+    Statement ready(m_db,
+        QStringLiteral("SELECT id FROM `auktionen` WHERE `userID`=:user AND `status`=:ready AND "
+                       "`artliste`=:transferList AND `aukID`=:house"));
+    ready.bind(QStringLiteral(":user"), m_userID)
+        .bind(QStringLiteral(":house"), m_aukid)
+        .bind(QStringLiteral(":ready"), ListingStatus::Ready)
+        .bind(QStringLiteral(":transferList"), ListKinds::TransferList)
+        .exec();
     QList<int> ids;
     while (ready.next())
         ids.append(ready.integer(QStringLiteral("id")));
@@ -203,8 +218,9 @@ std::optional<StoredRow> Listings::listing(int listingId)
 
 void Listings::removeSent(int listingId)
 {
-    Statement::run(m_db, QStringLiteral("DELETE FROM `auktionen` WHERE id=:id AND aukID=:house AND `status`=0"),
-                   {{QStringLiteral(":id"), listingId}, {QStringLiteral(":house"), m_aukid}});
+    Statement::run(m_db, QStringLiteral("DELETE FROM `auktionen` WHERE id=:id AND aukID=:house AND `status`=:ready"),
+        {{QStringLiteral(":id"), listingId}, {QStringLiteral(":house"), m_aukid},
+            {QStringLiteral(":ready"), ListingStatus::Ready}});
 }
 
 bool Listings::storeDownloadedPage(int list, const QList<QStringList> &records, bool replaceCopies)
@@ -223,9 +239,12 @@ void Listings::removeEarlierCopies(const QList<QStringList> &records)
 {
     // The server sends a listing again whenever it changed (a bid, its sale): the new state
     // replaces the one stored before, in whichever downloaded list that was.
-    Statement remove(m_db, QStringLiteral("DELETE FROM `auktionen` WHERE (artliste=0 OR artliste=1 OR artliste=2) "
-                                          "AND `userID`=:user AND `aukID`=:house AND `artID`=:id"));
-    remove.bind(QStringLiteral(":user"), m_userID).bind(QStringLiteral(":house"), m_aukid);
+    Statement remove(m_db,
+        QStringLiteral("DELETE FROM `auktionen` WHERE (artliste=:running OR artliste=:sold OR "
+                       "artliste=:unsold) AND `userID`=:user AND `aukID`=:house AND `artID`=:id"));
+    const QVariantMap values = withDownloadedKinds(account());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        remove.bind(it.key(), it.value());
     for (const QStringList &record : records) {
         double serverId = 0;
         if (ProcessLocale::parseNumber(record.value(0), &serverId))
@@ -236,9 +255,9 @@ void Listings::removeEarlierCopies(const QList<QStringList> &records)
 void Listings::removeDownloadedLists()
 {
     Statement::run(m_db,
-                   QStringLiteral("DELETE FROM `auktionen` where (artliste=1 OR artliste=2 OR artliste=0) And "
-                                  "`userID`=:user AND `aukID`=:house"),
-                   account());
+        QStringLiteral("DELETE FROM `auktionen` where (artliste=:sold OR artliste=:unsold OR artliste=:running) "
+                       "And `userID`=:user AND `aukID`=:house"),
+        withDownloadedKinds(account()));
 }
 
 QList<QStringList> Listings::pictureNamesOfListingsWithPictures()

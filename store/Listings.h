@@ -67,6 +67,8 @@ private:
     FieldRows selectFieldRows(const QString &statement, const QStringList &fields, const QVariantMap &values);
     void removeEarlierCopies(const QList<QStringList> &records);
     QVariantMap account() const;
+    // The values with the three downloaded lists as :running, :sold and :unsold.
+    static QVariantMap withDownloadedKinds(QVariantMap values);
     QVariantMap listingKey(int listingId) const;
 
     Database &m_db;

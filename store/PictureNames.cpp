@@ -1,5 +1,7 @@
 #include "store/PictureNames.h"
 
+#include "core/AuctionHouse.h"
+
 #include <QRegularExpression>
 
 namespace PictureNames {
@@ -62,7 +64,7 @@ bool isSafeServerName(const QString &name, int allowedSlashPosition)
 
 std::optional<QString> downloadedPictureName(const QString &received, int typ)
 {
-    if (typ == 1) {
+    if (typ == AuctionHouse::TypApiServer) {
         if (!isSafeServerName(received, FolderSlashPosition) || received.size() <= FolderSlashPosition + 1)
             return std::nullopt;
         QString local = received;

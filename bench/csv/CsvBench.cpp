@@ -115,8 +115,8 @@ void OurImport(benchmark::State &state)
 // The same rows, already converted, through one prepared statement in one transaction.
 void BareInsertLoop(benchmark::State &state)
 {
-    static const std::vector<ImportedListings::Row> rows = [] {
-        std::vector<ImportedListings::Row> built;
+    static const std::vector<PreparedListing> rows = [] {
+        std::vector<PreparedListing> built;
         const ListingRowBuilder builder(fields(), ListingRowBuilder::Settings());
         for (const CsvTable::Line &line : table().rows())
             built.push_back(builder.build(line));
@@ -130,7 +130,7 @@ void BareInsertLoop(benchmark::State &state)
                        "`auktionstyp`,`dauer`,`ort`,`plz`,`sofortkaufpreis`,`status`,`zustand`,`anzahl`,"
                        "`zahlungsmethode`,`versandoption`,`artliste`,`aukID`) "
                        "VALUES (?,?,?,?,?,?,?,?,?,?,3,?,?,?,?,3,?)");
-        for (const ImportedListings::Row &row : rows) {
+        for (const PreparedListing &row : rows) {
             const QVariantList values{1, row.titel, row.beschreibung, row.kategorie, row.startpreis, row.auktionstyp,
                                       row.dauer, row.ort, row.plz, row.sofortkaufpreis, row.zustand, row.anzahl,
                                       row.zahlungsmethode, row.versandoption, 11};

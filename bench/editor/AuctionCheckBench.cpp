@@ -10,14 +10,14 @@
 #include "bench/support/SamplePhoto.h"
 #include "core/AccountSession.h"
 #include "csvimport/CsvImport.h"
+#include "listing/AuctionCheck.h"
+#include "listing/ListingSave.h"
 #include "store/Database.h"
 #include "store/MasterDataLists.h"
 #include "store/PictureFolder.h"
-#include "store/SavedListings.h"
+#include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
-#include "listing/AuctionCheck.h"
-#include "listing/ListingSave.h"
 #include "ui/editor/TForm8.h"
 
 #include <QApplication>
@@ -167,7 +167,7 @@ QString freshProgramDir()
         fail("the database could not be copied");
     for (const QString &name : QDir(imported.folderPath()).entryList(QDir::Files))
         linkPicture(imported.filePath(name), folder.filePath(name));
-    if (SavedListings(dir).importedIds(UserId, House).size() != static_cast<size_t>(Listings))
+    if (PreparedListings(dir).importedIds(UserId, House).size() != static_cast<size_t>(Listings))
         fail("the imported rows are missing");
     return dir;
 }
@@ -229,7 +229,7 @@ void AuctionCheckRun(benchmark::State &state)
 void OneWindowPerListing(benchmark::State &state)
 {
     const AccountSession session = sessionIn(freshProgramDir());
-    std::vector<int> ids = SavedListings(session.ProgramDir).importedIds(UserId, House);
+    std::vector<int> ids = PreparedListings(session.ProgramDir).importedIds(UserId, House);
     ids.resize(WindowListings);
     int saved = 0;
     for (auto _ : state) {

@@ -1,5 +1,6 @@
 #include "store/Database.h"
 #include "store/DatabaseError.h"
+#include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 #include "tests/support/TempProgramDir.h"
@@ -25,11 +26,13 @@ QStringList columnsOf(Database &db, const QString &table)
     return names;
 }
 
-int insertListing(Database &db, const QString &title, int list = 3)
+int insertListing(Database &db, const QString &title)
 {
-    Statement insert(db, QStringLiteral("INSERT INTO auktionen (userID, aukID, artliste, titel) VALUES (1, 11, :list, :titel)"));
-    insert.bind(QStringLiteral(":list"), list).bind(QStringLiteral(":titel"), title).exec();
-    return Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
+    PreparedListing row;
+    row.userID = 1;
+    row.aukID = 11;
+    row.titel = title;
+    return PreparedListings(db).insert(row);
 }
 
 } // namespace
@@ -188,7 +191,7 @@ TEST(Database, FailedTransactionLeavesNothingAndEngineErrorsCarryTheirText)
     db.open();
     try {
         Transaction unit(db);
-        insertListing(db, QStringLiteral("verloren"));
+        Statement::run(db, QStringLiteral("INSERT INTO auktionen (titel) VALUES ('verloren')"));
         Statement::run(db, QStringLiteral("INSERT INTO nosuchtable VALUES (1)"));
         unit.commit();
         FAIL() << "the statement should have failed";

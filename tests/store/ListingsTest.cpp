@@ -1,7 +1,8 @@
+#include "store/Listings.h"
 #include "core/AccountSession.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
-#include "store/Listings.h"
+#include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
 
@@ -26,9 +27,11 @@ class ListingsTest : public ::testing::Test {
 protected:
     void SetUp() override { m_db.open(); }
 
-    int add(int userID, int aukid, int list, const QString &titel, const QString &ende = {}, int status = 0,
-            const QString &pic1 = QStringLiteral("0"))
+    int add(int userID, int aukid, int list, const QString &titel, const QString &ende = {},
+        int status = ListingStatus::Ready, const QString &pic1 = QStringLiteral("0"))
     {
+        if (ListKinds::isPrepared(list))
+            return addPrepared(userID, aukid, list, titel, status, pic1);
         Statement::run(m_db,
                        QStringLiteral("INSERT INTO auktionen (userID, aukID, artliste, titel, ende, status, pic1, pic2, "
                                       "pic3) VALUES (:u, :a, :l, :t, :e, :s, :p, 'b.jpg', '0')"),
@@ -40,6 +43,20 @@ protected:
                         {QStringLiteral(":s"), status},
                         {QStringLiteral(":p"), pic1}});
         return Statement::scalar(m_db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
+    }
+
+    int addPrepared(int userID, int aukid, int list, const QString &titel, int status, const QString &pic1)
+    {
+        PreparedListing row;
+        row.userID = userID;
+        row.aukID = aukid;
+        row.artliste = list;
+        row.titel = titel;
+        row.status = status;
+        row.pic1 = pic1;
+        row.pic2 = QStringLiteral("b.jpg");
+        row.pic3 = QStringLiteral("0");
+        return PreparedListings(m_db).insert(row);
     }
 
     QStringList titles(int userID, int list)
@@ -124,7 +141,7 @@ TEST_F(ListingsTest, OnlyEndedRunningAuctionsOfTheAccountAtItsHouseGo)
 TEST_F(ListingsTest, UploadTakesReadyTransferListRowsAndRemovesOnlyUnsentOnes)
 {
     const int ready = add(Seller, House, ListKinds::TransferList, QStringLiteral("bereit"));
-    add(Seller, House, ListKinds::TransferList, QStringLiteral("gesperrt"), {}, 3);
+    add(Seller, House, ListKinds::TransferList, QStringLiteral("gesperrt"), {}, ListingStatus::Imported);
     add(Seller, House, ListKinds::ArticleMaster, QStringLiteral("Vorlage"));
     add(Seller, OtherHouse, ListKinds::TransferList, QStringLiteral("anderes Haus"));
 

@@ -2,6 +2,8 @@
 
 #include "store/Database.h"
 #include "store/DbValues.h"
+#include "store/ListKinds.h"
+#include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
@@ -36,6 +38,27 @@ void bindListing(Statement &insert, int userID, const SampleData::Listing &l)
         .bind(QStringLiteral(":ende"), l.ende.isEmpty() ? QVariant() : QVariant(l.ende));
 }
 
+// Prepared listings go in as the program writes them; downloaded ones as the download does,
+// with the columns of a server record.
+PreparedListing preparedRow(int userID, const SampleData::Listing &l)
+{
+    PreparedListing row;
+    row.userID = userID;
+    row.aukID = l.aukID;
+    row.artliste = l.listKind;
+    row.status = l.status.toInt();
+    row.titel = l.titel;
+    row.auktionstyp = l.auktionstyp.toInt();
+    row.dauer = l.dauer;
+    row.anzahl = l.anzahl;
+    row.startpreis = l.startpreis.toDouble();
+    row.sofortkaufpreis = l.sofortkaufpreis.toDouble();
+    row.pic1 = l.pic1;
+    row.pic2 = l.pic2;
+    row.pic3 = l.pic3;
+    return row;
+}
+
 const std::array<const char *, 16> Things{"Taschenuhr", "Lederjacke", "Notebook", "Kaffeemühle", "Bilderrahmen",
     "Modelleisenbahn", "Wanderschuhe", "Briefmarkenalbum", "Tischlampe", "Gitarre", "Kochbuch", "Fahrradhelm",
     "Porzellanvase", "Schachspiel", "Armbanduhr", "Werkzeugkoffer"};
@@ -58,6 +81,8 @@ int SampleData::addAccount(const QString &usern, const QString &password, int au
 
 int SampleData::addListing(int userID, const Listing &listing)
 {
+    if (ListKinds::isPrepared(listing.listKind) || listing.listKind == ListKinds::MultiUser)
+        return PreparedListings(m_db).insert(preparedRow(userID, listing));
     Statement insert(m_db, InsertListing);
     bindListing(insert, userID, listing);
     insert.exec();
@@ -81,20 +106,28 @@ SampleData::Listing SampleData::variedListing(int listKind, int number, const QD
     l.auktionstyp = types[static_cast<size_t>(number) % types.size()];
     l.startpreis = 1.0 + (number * 37 % 4000) / 20.0;
     l.sofortkaufpreis = (number % 3 == 0) ? 0.0 : l.startpreis.toDouble() * 2.5;
-    l.gebote = listKind == 1 ? 1 + number % 9 : 0;
-    l.gebotspreis = listKind == 1 ? l.startpreis.toDouble() + l.gebote * 1.5 : 0.0;
+    l.gebote = listKind == ListKinds::Sold ? 1 + number % 9 : 0;
+    l.gebotspreis = listKind == ListKinds::Sold ? l.startpreis.toDouble() + l.gebote * 1.5 : 0.0;
     l.anzahl = 1 + number % 4;
     l.dauer = 7 + (number % 4) * 7;
-    l.status = (listKind == 3 && number % 7 == 3) ? 3 : 0;
+    l.status
+        = (listKind == ListKinds::TransferList && number % 7 == 3) ? ListingStatus::Imported : ListingStatus::Ready;
     if (number % 3 != 1)
         l.pic1 = QStringLiteral("save1_%1_sample.jpg").arg(number);
-    const bool ended = listKind == 1 || listKind == 2;
+    const bool ended = listKind == ListKinds::Sold || listKind == ListKinds::Unsold;
     l.ende = storedTime(ended ? now.addSecs(-3600LL * (number + 1)) : now.addSecs(600LL * (number + 1) + 86400));
     return l;
 }
 
 void SampleData::addListings(int userID, int listKind, int count, const QDateTime &now)
 {
+    if (ListKinds::isPrepared(listKind)) {
+        std::vector<PreparedListing> rows;
+        for (int number = 0; number < count; ++number)
+            rows.push_back(preparedRow(userID, variedListing(listKind, number, now)));
+        PreparedListings(m_db).insertAll(rows);
+        return;
+    }
     Transaction transaction(m_db);
     Statement insert(m_db, InsertListing);
     for (int number = 0; number < count; ++number) {

@@ -16,6 +16,7 @@ public:
         QVariant auktionstyp = 1;
         QVariant startpreis = 1.0;
         QVariant sofortkaufpreis = 0.0;
+        // Downloaded lists only, as the server's values.
         QVariant gebotspreis = 0.0;
         int gebote = 0;
         int anzahl = 1;
@@ -24,7 +25,7 @@ public:
         QString pic1;
         QString pic2;
         QString pic3;
-        // As stored: "yyyy-MM-dd HH:mm:ss"
+        // As stored: "yyyy-MM-dd HH:mm:ss"; downloaded lists only.
         QString ende;
         int aukID = 11;
     };

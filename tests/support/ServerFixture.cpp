@@ -6,6 +6,7 @@
 #include "store/Database.h"
 #include "store/DbValues.h"
 #include "store/PictureFolder.h"
+#include "store/PreparedListings.h"
 #include "store/Statement.h"
 
 #include <QColor>
@@ -62,24 +63,30 @@ void ServerFixture::setHouseTyp(int typ)
 
 int ServerFixture::addTransferListing(const QString &title, const QString &pic1, const QString &pic2, const QString &pic3)
 {
+    PreparedListing row;
+    row.userID = m_userID;
+    row.aukID = HouseId;
+    row.artliste = ListKinds::TransferList;
+    row.status = ListingStatus::Ready;
+    row.titel = title;
+    row.beschreibung = QStringLiteral("<p>Gut erhalten</p>");
+    row.kategorie = TestCategory;
+    row.auktionstyp = 1;
+    row.dauer = 7;
+    row.anzahl = 1;
+    row.startpreis = 12.5;
+    row.artnr = QStringLiteral("A-1");
+    row.plz = QStringLiteral("50667");
+    row.ort = QStringLiteral("Köln");
+    row.land = QStringLiteral("Deutschland");
+    row.zahlungsmethode = QStringLiteral("Überweisung");
+    row.versandtrager = 1;
+    row.versandkosten = 4.9;
+    row.pic1 = pic1;
+    row.pic2 = pic2;
+    row.pic3 = pic3;
     Database db;
-    db.open();
-    Statement insert(db, QStringLiteral(
-        "INSERT INTO auktionen (userID, aukID, artliste, status, titel, beschreibung, kategorie, auktionstyp, dauer, "
-        "anzahl, startpreis, sofortkaufpreis, minpreis, zustand, artnr, plz, ort, land, zahlungsmethode, versandtrager, "
-        "versand_int, versandkosten, versandkostenoption, versandoption, pic1, pic2, pic3) VALUES (:user, :house, 3, 0, "
-        ":titel, '<p>Gut erhalten</p>', :kategorie, 1, 7, 1, 12.5, 0, 0, 0, 'A-1', '50667', 'Köln', 'Deutschland', "
-        "'Überweisung', 1, 0, 4.9, 0, '', :pic1, :pic2, :pic3)"));
-    const QString category = QString::number(TestCategory);
-    insert.bind(QStringLiteral(":user"), m_userID)
-        .bind(QStringLiteral(":house"), HouseId)
-        .bind(QStringLiteral(":titel"), title)
-        .bind(QStringLiteral(":kategorie"), category)
-        .bind(QStringLiteral(":pic1"), pic1)
-        .bind(QStringLiteral(":pic2"), pic2)
-        .bind(QStringLiteral(":pic3"), pic3)
-        .exec();
-    return Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
+    return PreparedListings(db).insert(row);
 }
 
 void ServerFixture::writePicture(const QString &name)

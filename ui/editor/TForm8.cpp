@@ -878,7 +878,7 @@ void TForm8::versand_kON()
     setShown({Label18}, panel.secondRowShown && panel.secondRowLabelShown);
     setShown({versicherung}, panel.secondRowShown && panel.insuranceListShown);
     setShown({Edit8, Label20}, panel.secondRowShown);
-    if (m_editor->session().house.versandangabe == 4) {
+    if (m_editor->session().house.versandangabe == AuctionHouse::ShippingInformation) {
         ComboBox12->clear();
         ComboBox12->addItems(panel.methods);
         versicherung->clear();
@@ -1029,7 +1029,7 @@ ListingDraft TForm8::draft() const
     d.buyerPays = RadioButton2->isChecked();
     d.international = CheckBox1->isChecked();
     d.costsGiven = RadioButton4->isChecked();
-    const bool informationMode = m_editor->session().house.versandangabe == 4;
+    const bool informationMode = m_editor->session().house.versandangabe == AuctionHouse::ShippingInformation;
     d.shippingMethod = informationMode ? versicherung->currentText() : ComboBox12->currentText();
     d.shippingCost = Edit7->text();
     d.insuranceOption = versicherung->currentIndex() >= 0 ? versicherung->currentText() : QString();
@@ -1168,7 +1168,7 @@ void TForm8::Button1Click()
     const ListingDraft checked = draft();
     const auto target = static_cast<ListingSave::Target>(ComboBox11->currentIndex());
     ListingId = ListingSave(*m_editor, checked, m_values).save(target, UpdateExisting, ListingId);
-    loginContext().LastSavedListKind = target + 3;
+    loginContext().LastSavedListKind = ListingSave::listKind(target);
     accept();
 }
 
@@ -1280,7 +1280,7 @@ bool TForm8::saveMultiUserEntry()
                                Prompter::Kind::Warning);
         return false;
     }
-    loginContext().LastSavedListKind = ListingSave::MultiUser + 3;
+    loginContext().LastSavedListKind = ListKinds::MultiUser;
     showMultiUserEntry(m_multiUser->openIndex());
     return true;
 }

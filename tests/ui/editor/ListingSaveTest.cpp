@@ -1,16 +1,19 @@
 // Saving a checked listing with its pictures, without a window.
 
+#include "tests/support/PreparedListingPrinter.h"
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/AppError.h"
 #include "core/ProcessLocale.h"
-#include "store/PictureNames.h"
-#include "store/Statement.h"
+#include "csvimport/CsvImport.h"
 #include "listing/AuctionCheck.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingLoad.h"
 #include "listing/ListingSave.h"
+#include "store/PictureNames.h"
+#include "store/PreparedListings.h"
+#include "store/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,10 +220,10 @@ TEST_F(ListingSaveTest, SavedListingLoadsBackIntoTheSameDraft)
 
 TEST_F(ListingSaveTest, LoadingDropsTheGermanMarkerAndNamesAnUnknownType)
 {
-    SavedListings::Row stored;
+    PreparedListing stored;
     stored.beschreibung = QStringLiteral("<##DE##><p>Text</p><##EN##>");
     stored.auktionstyp = 2;
-    stored.pics[0] = QStringLiteral("fehlt_1.jpg");
+    stored.pic1 = QStringLiteral("fehlt_1.jpg");
     setHouse(QStringLiteral("festpreis"), 0);
     AccountSession noFixedPrice = session();
     ListingEditor editor(noFixedPrice, *db);
@@ -230,6 +233,42 @@ TEST_F(ListingSaveTest, LoadingDropsTheGermanMarkerAndNamesAnUnknownType)
     EXPECT_EQ(loaded.draft.description, QStringLiteral("<p>Text</p><##EN##>"));
     EXPECT_EQ(loaded.problems, QStringList({ListingLoad::PictureProblem,
                                             QStringLiteral("ERROR bei der Auktionstypbestimmung! Typ: 2")}));
+}
+
+TEST_F(ListingSaveTest, TheCsvImportStoresTheListingInTheShapeTheEditorSaves)
+{
+    PreparedListings listings(*db);
+    const std::optional<PreparedListing> saved = listings.load(save(ListingSave::TransferList), House);
+    ASSERT_TRUE(saved.has_value());
+
+    const AccountSession seller = session();
+    ImportFields fields(seller.house.versandangabe);
+    const std::pair<ImportFields::Row, QString> fixedValues[] = {
+        {ImportFields::Titel, draft.title},
+        {ImportFields::Beschreibung, draft.description},
+        {ImportFields::KategorieNr, draft.categoryId},
+        {ImportFields::Preis, draft.startPrice},
+        {ImportFields::Laufzeit, QStringLiteral("7")},
+        {ImportFields::PlzStandort, draft.postcode},
+        {ImportFields::Standort, draft.town},
+        {ImportFields::Anzahl, QStringLiteral("1")},
+        {ImportFields::Zustand, QStringLiteral("2")},
+        {ImportFields::Zahlungsweise, values.paymentText},
+    };
+    for (const auto &[field, value] : fixedValues)
+        fields.assignValue(field, value);
+    fields.assignValue(ImportFields::KaeuferTraegtVersand, QStringLiteral("0"));
+    fields.remove(ImportFields::Artnr);
+    fields.remove(ImportFields::Versandart);
+    CsvImport(seller, *db).run(CsvTable::parse("Spalte\nZeile\n", ';'), fields, CsvImport::Options());
+    const std::vector<int> importedIds = listings.importedIds(seller.userID, House);
+    ASSERT_EQ(importedIds.size(), 1u);
+    PreparedListing imported = *listings.load(importedIds.front(), House);
+    EXPECT_EQ(imported.status, ListingStatus::Imported);
+    // Only the id and the mark "not yet checked" set the two rows apart.
+    imported.id = saved->id;
+    imported.status = saved->status;
+    EXPECT_EQ(imported, *saved);
 }
 
 TEST_F(ListingSaveTest, SoldListingAsTemplateInsertsANewRowAndLeavesItUntouched)
