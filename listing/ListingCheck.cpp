@@ -1,11 +1,10 @@
 #include "listing/ListingCheck.h"
 
-#include "store/Cp1252.h"
+#include "core/AmountText.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
 #include "listing/PaymentChoice.h"
-
-#include <QLocale>
+#include "store/Cp1252.h"
 
 namespace {
 
@@ -61,13 +60,8 @@ ListingCheck::ListingCheck(const ListingEditor &editor) : m_editor(editor) {}
 
 std::optional<double> ListingCheck::readAmount(const QString &text)
 {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (plain.isEmpty() || plain.count(QLatin1Char('.')) > 1)
-        return std::nullopt;
-    bool ok = false;
-    const double amount = QLocale::c().toDouble(plain, &ok);
-    if (!ok)
+    double amount = 0;
+    if (!AmountText::parse(text, &amount))
         return std::nullopt;
     return amount;
 }

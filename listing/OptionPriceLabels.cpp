@@ -1,6 +1,6 @@
 #include "listing/OptionPriceLabels.h"
 
-#include "core/ProcessLocale.h"
+#include "core/AmountText.h"
 
 const QString OptionPriceLabels::FirstPictureText = QStringLiteral("kostenlos");
 
@@ -19,14 +19,14 @@ std::vector<OptionPriceLabels::Label> OptionPriceLabels::labelsFor(const std::ve
     for (const FeeTables::ExtraPrice &row : prices) {
         const QString name = labelNameOf(row.id);
         double price = 0;
-        if (name.isEmpty() || !ProcessLocale::parseNumber(row.preis, &price))
+        if (name.isEmpty() || !AmountText::parse(row.preis, &price))
             continue;
         // The extras of the first page keep a blank before the symbol; the pictures,
         // gallery and front page do not.
         const QString gap = row.id <= 3 ? QStringLiteral(" ") : QString();
-        const QString text = price == 0 ? QStringLiteral("(kostenlos)")
-                                        : QLatin1Char('(') + ProcessLocale::numberText(price) + gap + moneySymbol
-                + QLatin1Char(')');
+        const QString text = price == 0
+            ? QStringLiteral("(kostenlos)")
+            : QLatin1Char('(') + AmountText::of(price) + gap + moneySymbol + QLatin1Char(')');
         labels.push_back({name, text});
     }
     return labels;

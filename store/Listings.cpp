@@ -1,7 +1,7 @@
 #include "store/Listings.h"
 
 #include "core/AccountSession.h"
-#include "core/ProcessLocale.h"
+#include "core/AmountText.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "store/InsertRecords.h"
@@ -228,7 +228,7 @@ void Listings::removeEarlierCopies(const QList<QStringList> &records)
     remove.bind(QStringLiteral(":user"), m_userID).bind(QStringLiteral(":house"), m_aukid);
     for (const QStringList &record : records) {
         double serverId = 0;
-        if (ProcessLocale::parseNumber(record.value(0), &serverId))
+        if (AmountText::parse(record.value(0), &serverId))
             remove.bind(QStringLiteral(":id"), serverId).exec();
     }
 }

@@ -1,4 +1,3 @@
-#include "core/ProcessLocale.h"
 #include "tests/support/TempProgramDir.h"
 #include "listing/OptionPriceLabels.h"
 
@@ -20,7 +19,6 @@ TEST(OptionPriceLabels, EachExtraHasItsLabel)
 TEST(OptionPriceLabels, PricesAreWrittenByKindOfExtra)
 {
     TempProgramDir dir;
-    ProcessLocale::useDecimalComma();
     const std::vector<FeeTables::ExtraPrice> prices = {
         {1, {}, QStringLiteral("0")},     {2, {}, QStringLiteral("1,50")}, {3, {}, QStringLiteral("2")},
         {4, {}, QStringLiteral("0,30")},  {5, {}, QStringLiteral("0")},    {6, {}, QStringLiteral("0.75")},

@@ -20,7 +20,7 @@ ServerFixture::ServerFixture(const QString &user, const QString &password)
     m_server->addCategory(QString::number(TestCategory), QStringLiteral("Testkategorie"), QStringLiteral("0"));
 
     LoginContext &context = loginContext();
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     Statement::run(db, QStringLiteral("UPDATE auktionshaus SET url=:url, typ=0 WHERE id=:id"),
                    {{QStringLiteral(":url"), m_server->baseUrl()}, {QStringLiteral(":id"), HouseId}});
@@ -30,7 +30,7 @@ ServerFixture::ServerFixture(const QString &user, const QString &password)
                    {{QStringLiteral(":u"), user}, {QStringLiteral(":p"), password}, {QStringLiteral(":uid"), m_uid},
                     {QStringLiteral(":house"), HouseId}});
     m_userID = Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM user")).toInt();
-    PictureFolder().ensureExists();
+    PictureFolder(m_dir.path()).ensureExists();
 
     context.url = m_server->baseUrl();
     context.name = QStringLiteral("Morvelia");
@@ -41,7 +41,6 @@ ServerFixture::ServerFixture(const QString &user, const QString &password)
     context.usern = user;
     context.password = password;
     context.uid = m_uid;
-    ProcessLocale::useDecimalComma();
     ProgramInfo::overrideUpdateServerUrl(m_server->baseUrl());
 }
 
@@ -53,7 +52,7 @@ ServerFixture::~ServerFixture()
 
 void ServerFixture::setHouseTyp(int typ)
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     Statement::run(db, QStringLiteral("UPDATE auktionshaus SET typ=:typ WHERE id=:id"),
                    {{QStringLiteral(":typ"), typ}, {QStringLiteral(":id"), HouseId}});
@@ -62,7 +61,7 @@ void ServerFixture::setHouseTyp(int typ)
 
 int ServerFixture::addTransferListing(const QString &title, const QString &pic1, const QString &pic2, const QString &pic3)
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     Statement insert(db, QStringLiteral(
         "INSERT INTO auktionen (userID, aukID, artliste, status, titel, beschreibung, kategorie, auktionstyp, dauer, "
@@ -86,12 +85,12 @@ void ServerFixture::writePicture(const QString &name)
 {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
-    image.save(PictureFolder().filePath(name), "JPEG");
+    image.save(PictureFolder(m_dir.path()).filePath(name), "JPEG");
 }
 
 int ServerFixture::countListings(int listKind) const
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     return Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE userID=:user AND artliste=:list"),
                              {{QStringLiteral(":user"), m_userID}, {QStringLiteral(":list"), listKind}})
@@ -100,7 +99,7 @@ int ServerFixture::countListings(int listKind) const
 
 void ServerFixture::ageLastUpdate(int seconds)
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     const QString stored = Statement::scalar(db, QStringLiteral("SELECT lastupdate FROM user WHERE id=:id"),
                                              {{QStringLiteral(":id"), m_userID}})

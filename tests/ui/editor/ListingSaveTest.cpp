@@ -3,14 +3,13 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/AppError.h"
-#include "core/ProcessLocale.h"
-#include "store/PictureNames.h"
-#include "store/Statement.h"
 #include "listing/AuctionCheck.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingLoad.h"
 #include "listing/ListingSave.h"
+#include "store/PictureNames.h"
+#include "store/Statement.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +28,6 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        ProcessLocale::useDecimalComma();
         m_session = session();
         logic = std::make_unique<ListingEditor>(m_session, *db);
         logic->setUp(draft, true);
