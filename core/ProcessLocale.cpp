@@ -1,42 +1,6 @@
 #include "core/ProcessLocale.h"
 
-#include <QLocale>
-
 namespace ProcessLocale {
-
-namespace {
-QChar systemSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.isEmpty() ? QLatin1Char('.') : point.front();
-}
-
-QChar &separator()
-{
-    static QChar current = systemSeparator();
-    return current;
-}
-} // namespace
-
-QChar decimalSeparator()
-{
-    return separator();
-}
-
-void setDecimalSeparator(QChar value)
-{
-    separator() = value;
-}
-
-void useDecimalComma()
-{
-    separator() = QLatin1Char(',');
-}
-
-void resetToSystem()
-{
-    separator() = systemSeparator();
-}
 
 QString formatDate(const QDate &date)
 {
@@ -65,27 +29,6 @@ QDateTime parseDateTime(const QString &text)
     if (date.isValid())
         return QDateTime(date, QTime(0, 0));
     return {};
-}
-
-bool parseNumber(const QString &text, double *value)
-{
-    QString normalized = text.trimmed();
-    normalized.replace(decimalSeparator(), QLatin1Char('.'));
-    normalized.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (normalized.isEmpty() || normalized.count(QLatin1Char('.')) > 1)
-        return false;
-    bool ok = false;
-    const double parsed = QLocale::c().toDouble(normalized, &ok);
-    if (ok && value)
-        *value = parsed;
-    return ok;
-}
-
-QString numberText(double value)
-{
-    QString text = QString::number(value, 'g', 15);
-    text.replace(QLatin1Char('.'), decimalSeparator());
-    return text;
 }
 
 } // namespace ProcessLocale

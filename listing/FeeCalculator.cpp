@@ -1,6 +1,6 @@
 #include "listing/FeeCalculator.h"
 
-#include "core/ProcessLocale.h"
+#include "core/AmountText.h"
 #include "store/DatabaseError.h"
 
 #include <utility>
@@ -19,7 +19,7 @@ bool addPrice(const std::vector<FeeTables::ExtraPrice> &prices, size_t position,
     if (!chosen)
         return true;
     double price = 0;
-    if (position >= prices.size() || !ProcessLocale::parseNumber(prices[position].preis, &price))
+    if (position >= prices.size() || !AmountText::parse(prices[position].preis, &price))
         return false;
     *sum += price;
     return true;
@@ -27,7 +27,7 @@ bool addPrice(const std::vector<FeeTables::ExtraPrice> &prices, size_t position,
 
 QString feeLine(double amount, const QString &moneySymbol)
 {
-    return QStringLiteral("+ ") + ProcessLocale::numberText(amount) + QLatin1Char(' ') + moneySymbol;
+    return QStringLiteral("+ ") + AmountText::of(amount) + QLatin1Char(' ') + moneySymbol;
 }
 
 } // namespace
@@ -94,14 +94,14 @@ double FeeCalculator::insertionFee(const std::vector<FeeTables::FeeBand> &bands,
     for (const FeeTables::FeeBand &band : bands) {
         double min = 0;
         double max = 0;
-        if (!ProcessLocale::parseNumber(band.min_val, &min) || !ProcessLocale::parseNumber(band.max_val, &max))
+        if (!AmountText::parse(band.min_val, &min) || !AmountText::parse(band.max_val, &max))
             return 0;
         // The band holding the price, or the first band lying wholly above it.
         const bool matches = (min <= startPrice && max >= startPrice) || (min > startPrice && max > startPrice);
         if (!matches)
             continue;
         double fee = 0;
-        *ok = ProcessLocale::parseNumber(band.fee, &fee);
+        *ok = AmountText::parse(band.fee, &fee);
         return *ok ? fee : 0;
     }
     return 0;
@@ -110,6 +110,6 @@ double FeeCalculator::insertionFee(const std::vector<FeeTables::FeeBand> &bands,
 FeeCalculator::Lines FeeCalculator::linesOf(const Result &result, const QString &moneySymbol)
 {
     return {feeLine(result.insertionFee, moneySymbol), feeLine(result.pictureFee, moneySymbol),
-            feeLine(result.extrasFee, moneySymbol),
-            QStringLiteral("Gesammt: ") + ProcessLocale::numberText(result.total()) + QLatin1Char(' ') + moneySymbol};
+        feeLine(result.extrasFee, moneySymbol),
+        QStringLiteral("Gesammt: ") + AmountText::of(result.total()) + QLatin1Char(' ') + moneySymbol};
 }

@@ -1,12 +1,11 @@
 #include "listing/ListingCheck.h"
 
+#include "core/AmountText.h"
 #include "core/AuctionHouse.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
 #include "listing/PaymentChoice.h"
 #include "store/Cp1252.h"
-
-#include <QLocale>
 
 namespace {
 
@@ -62,13 +61,8 @@ ListingCheck::ListingCheck(const ListingEditor &editor) : m_editor(editor) {}
 
 std::optional<double> ListingCheck::readAmount(const QString &text)
 {
-    QString plain = text.trimmed();
-    plain.replace(QLatin1Char(','), QLatin1Char('.'));
-    if (plain.isEmpty() || plain.count(QLatin1Char('.')) > 1)
-        return std::nullopt;
-    bool ok = false;
-    const double amount = QLocale::c().toDouble(plain, &ok);
-    if (!ok)
+    double amount = 0;
+    if (!AmountText::parse(text, &amount))
         return std::nullopt;
     return amount;
 }

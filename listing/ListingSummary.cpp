@@ -1,7 +1,8 @@
 #include "listing/ListingSummary.h"
 
-#include "store/FeeTables.h"
+#include "core/AmountText.h"
 #include "listing/ListingEditor.h"
+#include "store/FeeTables.h"
 
 namespace {
 
@@ -30,9 +31,7 @@ FeeCalculator::Input feeInput(const ListingDraft &draft, const ListingValues &va
 
 QString ListingSummary::amountText(double amount)
 {
-    QString text = QString::number(amount, 'g', 15);
-    text.replace(QLatin1Char('.'), QLatin1Char(','));
-    return text;
+    return AmountText::of(amount);
 }
 
 ListingSummary ListingSummary::of(const ListingEditor &editor, const ListingDraft &draft, const ListingValues &values)

@@ -54,8 +54,8 @@ public:
     // The stamp of a new user: the first listing download asks for everything since then.
     static constexpr const char *FirstLastUpdate = "01.01.1991";
 
-    // Uses the login context's program directory unless another is given.
-    explicit Accounts(QString programDir = {});
+    // The accounts in the program directory's database.
+    explicit Accounts(QString programDir);
 
     // Every auction house, sorted by name.
     std::vector<AuctionHouse> auctionHouses();

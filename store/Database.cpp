@@ -1,6 +1,5 @@
 #include "store/Database.h"
 
-#include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 #include "store/DatabaseError.h"
 #include "store/SchemaScript.h"
@@ -35,9 +34,7 @@ void applyConnectionSettings(QSqlDatabase &db)
 
 } // namespace
 
-Database::Database(QString programDir)
-    : m_programDir(programDir.isEmpty() ? loginContext().ProgramDir : std::move(programDir)),
-      m_connectionName(nextConnectionName())
+Database::Database(QString programDir) : m_programDir(std::move(programDir)), m_connectionName(nextConnectionName())
 {
 }
 

@@ -11,8 +11,8 @@ class Database {
 public:
     static constexpr int SchemaVersion = 3;
 
-    // Uses the login context's program directory unless another is given.
-    explicit Database(QString programDir = {});
+    // The database file of the program directory.
+    explicit Database(QString programDir);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;

@@ -22,8 +22,8 @@ public:
         QString fee;
     };
 
-    // Uses the login context's program directory unless another is given.
-    explicit FeeTables(QString programDir = {});
+    // The fee tables in the program directory's database.
+    explicit FeeTables(QString programDir);
 
     // In the order of their ids, so that a row's position names its extra.
     std::vector<ExtraPrice> extraPrices(int aukid);

@@ -1,6 +1,6 @@
 #include "store/FieldRows.h"
 
-#include "core/ProcessLocale.h"
+#include "core/AmountText.h"
 
 int FieldRows::appendRow()
 {
@@ -29,7 +29,7 @@ QString FieldRows::textOf(const QVariant &value)
         return {};
     switch (value.typeId()) {
     case QMetaType::Double:
-        return ProcessLocale::numberText(value.toDouble());
+        return AmountText::of(value.toDouble());
     case QMetaType::LongLong:
         return QString::number(value.toLongLong());
     case QMetaType::Int:

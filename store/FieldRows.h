@@ -15,7 +15,7 @@ public:
     bool isEmpty() const { return m_cells.empty(); }
 
     const QVariant &value(int row, int field) const { return m_cells[index(row, field)]; }
-    // The value as text: integers as digits, amounts with the current decimal separator,
+    // The value as text: integers as digits, amounts as AmountText writes them ("12,5"),
     // NULL as an empty text.
     QString text(int row, int field) const { return textOf(value(row, field)); }
 

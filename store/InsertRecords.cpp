@@ -1,10 +1,10 @@
 #include "store/InsertRecords.h"
 
+#include "core/AmountText.h"
 #include "core/AppError.h"
-#include "core/ProcessLocale.h"
 #include "core/Prompter.h"
-#include "store/Savepoint.h"
 #include "store/DbValues.h"
+#include "store/Savepoint.h"
 #include "store/Statement.h"
 
 #include <QVariant>
@@ -47,7 +47,7 @@ int wholeNumber(const QString &text)
 double amount(const QString &text)
 {
     double value = 0;
-    return ProcessLocale::parseNumber(text, &value) ? value : 0.0;
+    return AmountText::parse(text, &value) ? value : 0.0;
 }
 
 QString storedDateTime(const QString &text)

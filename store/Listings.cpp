@@ -1,7 +1,7 @@
 #include "store/Listings.h"
 
 #include "core/AccountSession.h"
-#include "core/ProcessLocale.h"
+#include "core/AmountText.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "store/InsertRecords.h"
@@ -247,7 +247,7 @@ void Listings::removeEarlierCopies(const QList<QStringList> &records)
         remove.bind(it.key(), it.value());
     for (const QStringList &record : records) {
         double serverId = 0;
-        if (ProcessLocale::parseNumber(record.value(0), &serverId))
+        if (AmountText::parse(record.value(0), &serverId))
             remove.bind(QStringLiteral(":id"), serverId).exec();
     }
 }

@@ -1,7 +1,6 @@
 #include "store/OptionFile.h"
 
 #include "core/AppError.h"
-#include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 
 #include <QSettings>
@@ -17,8 +16,7 @@ int wholeNumber(const QString &text, int fallback)
 }
 } // namespace
 
-OptionFile::OptionFile(QString programDir)
-    : m_programDir(ProgramInfo::withTrailingSeparator(programDir.isEmpty() ? loginContext().ProgramDir : programDir))
+OptionFile::OptionFile(const QString &programDir) : m_programDir(ProgramInfo::withTrailingSeparator(programDir))
 {
 }
 

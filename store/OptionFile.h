@@ -10,8 +10,8 @@ public:
     static constexpr int DefaultLoadDays = 60;
     static constexpr int MaxLoadDays = 60;
 
-    // Uses the login context's program directory unless another is given.
-    explicit OptionFile(QString programDir = {});
+    // The option file of the program directory.
+    explicit OptionFile(const QString &programDir);
 
     QString path() const;
     // "load" as a whole number, 1 when missing or not a number.

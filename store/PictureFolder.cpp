@@ -1,7 +1,6 @@
 #include "store/PictureFolder.h"
 
 #include "core/AppError.h"
-#include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 #include "store/PictureNames.h"
 
@@ -9,8 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-PictureFolder::PictureFolder(QString programDir)
-    : m_programDir(ProgramInfo::withTrailingSeparator(programDir.isEmpty() ? loginContext().ProgramDir : programDir))
+PictureFolder::PictureFolder(const QString &programDir) : m_programDir(ProgramInfo::withTrailingSeparator(programDir))
 {
 }
 

@@ -6,8 +6,8 @@
 // The folder "pictures" in the program directory, where every listing picture lives.
 class PictureFolder {
 public:
-    // Uses the login context's program directory unless another is given.
-    explicit PictureFolder(QString programDir = {});
+    // The picture folder of the program directory.
+    explicit PictureFolder(const QString &programDir);
 
     // ProgramDir + "pictures"
     QString folderPath() const;

@@ -22,8 +22,8 @@ public:
     QVariant value(const QString &column) const;
     // The value at a position of the select list; for loops over many rows.
     QVariant value(int position) const;
-    // A column's text form: integers as digits, amounts with the current decimal
-    // separator, NULL as an empty text.
+    // A column's text form: integers as digits, amounts as AmountText writes them
+    // ("12,5"), NULL as an empty text.
     QString text(const QString &column) const;
     int integer(const QString &column) const;
     double number(const QString &column) const;

@@ -1,6 +1,6 @@
 #include "store/StoredRow.h"
 
-#include "core/ProcessLocale.h"
+#include "core/AmountText.h"
 #include "store/DatabaseError.h"
 #include "store/FieldRows.h"
 
@@ -33,7 +33,7 @@ double StoredRow::numberOf(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
         double parsed = 0;
-        return ProcessLocale::parseNumber(value.toString(), &parsed) ? parsed : 0.0;
+        return AmountText::parse(value.toString(), &parsed) ? parsed : 0.0;
     }
     return value.toDouble();
 }

@@ -12,7 +12,7 @@ public:
     explicit StoredRow(QSqlRecord record) : m_record(std::move(record)) {}
 
     QVariant value(const QString &column) const;
-    // Integers as digits, amounts with the current decimal separator, NULL as an empty text.
+    // Integers as digits, amounts as AmountText writes them ("12,5"), NULL as an empty text.
     QString text(const QString &column) const;
     int integer(const QString &column) const;
     bool flag(const QString &column) const { return integer(column) != 0; }

@@ -1,7 +1,7 @@
 #include "store/TextHelpers.h"
 
+#include "core/AmountText.h"
 #include "core/AppError.h"
-#include "core/LoginContext.h"
 #include "core/ProcessLocale.h"
 
 #include <cmath>
@@ -68,22 +68,14 @@ QStringList SplitText(const QString &text, const QString &separator)
 
 QString FormatPrice(const QString &amount, const QString &moneySymbol)
 {
-    QString normalized = amount;
-    normalized.replace(QLatin1Char('.'), QLatin1Char(','));
-    normalized.replace(QLatin1Char(','), ProcessLocale::decimalSeparator());
     double value = 0;
-    if (normalized.count(ProcessLocale::decimalSeparator()) > 1 || !ProcessLocale::parseNumber(normalized, &value))
+    if (!AmountText::parse(amount, &value))
         throw AppError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(amount));
     QString text = QString::number(value, 'f', 2);
     if (text == QLatin1String("-0.00"))
         text = QStringLiteral("0.00");
-    text.replace(QLatin1Char('.'), ProcessLocale::decimalSeparator());
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
     return text + QLatin1Char(' ') + moneySymbol;
-}
-
-QString FormatPrice(const QString &amount)
-{
-    return FormatPrice(amount, loginContext().MoneySymbol);
 }
 
 } // namespace TextHelpers

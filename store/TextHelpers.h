@@ -25,8 +25,8 @@ QString FormatRemainingTime(const QString &end);
 QString FormatRemainingTime(const QString &end, const QDateTime &now);
 // Pieces of the text between the separators; never empty.
 QStringList SplitText(const QString &text, const QString &separator);
-// "12.5" -> "12,50 EUR" with the login context's currency symbol. Raises AppError for no number.
-QString FormatPrice(const QString &amount);
+// "12.5" -> "12,50 EUR": two decimals, the decimal comma and the given currency symbol.
+// Raises AppError for no number.
 QString FormatPrice(const QString &amount, const QString &moneySymbol);
 
 } // namespace TextHelpers

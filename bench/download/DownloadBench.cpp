@@ -3,7 +3,6 @@
 // picture phase with the bounded pool against one download at a time.
 
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
 #include "exchange/HttpClient.h"
 #include "exchange/ListingDownloader.h"
 #include "exchange/PictureDownloadPool.h"
@@ -44,13 +43,12 @@ struct Setup {
         context.url = server.baseUrl();
         context.aukid = 11;
         context.typ = 0;
-        ProcessLocale::useDecimalComma();
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement::run(db, QStringLiteral("INSERT INTO user (usern, password, lastupdate, aukid) VALUES "
                                           "('bench', 'bench', '01.01.1991', 11)"));
         context.userID = Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM user")).toInt();
-        PictureFolder().ensureExists();
+        PictureFolder(loginContext().ProgramDir).ensureExists();
     }
 
     QTemporaryDir dir;
@@ -86,7 +84,7 @@ void BM_ListingDownload(benchmark::State &state)
 {
     for (auto _ : state) {
         HttpClient client(HttpClient::Kind::ExchangeWindow);
-        Database db;
+        Database db{loginContext().ProgramDir};
         QuietProgress progress;
         PictureDownloadPool pool;
         const AccountSession session = loginContext().session();
@@ -100,20 +98,20 @@ void BM_ListingDownload(benchmark::State &state)
         storedListings = Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt();
         state.SetIterationTime(listingSeconds + poolSeconds);
     }
-    pictureFiles = QDir(PictureFolder().folderPath()).entryList(QDir::Files);
+    pictureFiles = QDir(PictureFolder(loginContext().ProgramDir).folderPath()).entryList(QDir::Files);
 }
 
 void BM_PicturesOneAtATime(benchmark::State &state)
 {
     for (auto _ : state) {
         for (const QString &name : pictureFiles)
-            QFile::remove(PictureFolder().filePath(name));
+            QFile::remove(PictureFolder(loginContext().ProgramDir).filePath(name));
         PictureDownloadPool single(1);
         QElapsedTimer clock;
         clock.start();
         for (const QString &name : pictureFiles)
             single.enqueue(setup->server.baseUrl() + QStringLiteral("/api/filedownload.php?datei=") + name,
-                           PictureFolder().filePath(name));
+                PictureFolder(loginContext().ProgramDir).filePath(name));
         single.waitForIdle(600000);
         sequentialSeconds = clock.nsecsElapsed() / 1e9;
         state.SetIterationTime(sequentialSeconds);

@@ -7,13 +7,12 @@
 
 #include "core/AccountSession.h"
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
+#include "listing/CategoryCascade.h"
+#include "listing/CategorySearch.h"
 #include "store/Database.h"
 #include "store/MasterDataLists.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
-#include "listing/CategoryCascade.h"
-#include "listing/CategorySearch.h"
 #include "ui/editor/TForm8.h"
 
 #include "bench/editor/AuctionCheckBench.h"
@@ -255,7 +254,6 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     defaultMessages = qInstallMessageHandler(withoutSizeHintNotes);
-    ProcessLocale::useDecimalComma();
     loginContext().ProgramDir = programDir();
     Database db(programDir());
     benchDatabase = &db;

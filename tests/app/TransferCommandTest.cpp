@@ -30,10 +30,16 @@ QString placeProgram(ServerFixture &fixture)
     return target;
 }
 
-void startProgram(QProcess &process, ServerFixture &fixture, const QStringList &arguments)
+// locale, when given, is the run's LC_ALL.
+void startProgram(QProcess &process, ServerFixture &fixture, const QStringList &arguments, const QString &locale = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELTRANO_UPDATE_SERVER_URL"), fixture.server().baseUrl());
+    if (!locale.isEmpty()) {
+        env.remove(QStringLiteral("LANG"));
+        env.remove(QStringLiteral("LC_NUMERIC"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+    }
     process.setProcessEnvironment(env);
     process.start(placeProgram(fixture), arguments);
     ASSERT_TRUE(process.waitForStarted(20000));
@@ -46,11 +52,22 @@ Finished finish(QProcess &process)
             QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
-Finished runProgram(ServerFixture &fixture, const QStringList &arguments)
+Finished runProgram(ServerFixture &fixture, const QStringList &arguments, const QString &locale = {})
 {
     QProcess process;
-    startProgram(process, fixture, arguments);
+    startProgram(process, fixture, arguments, locale);
     return finish(process);
+}
+
+// Gives the listing amounts in every amount column the upload sends.
+void setAmounts(ServerFixture &fixture, int id)
+{
+    Database db(fixture.dir().path());
+    db.open();
+    Statement::run(db,
+        QStringLiteral("UPDATE auktionen SET startpreis=12.5, sofortkaufpreis=1234.5, versandkosten=4.9, "
+                       "versandkostenoption=0.1 + 0.2, minpreis=20 WHERE id=:id"),
+        {{QStringLiteral(":id"), id}});
 }
 
 void addSecondAccountOfTheSameName(ServerFixture &fixture)
@@ -81,6 +98,26 @@ TEST(TransferCommand, UploadsTheTransferListAndDownloadsTheListingsSilently)
     EXPECT_EQ(fixture.countListings(1), 1);
     EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 1);
     EXPECT_FALSE(QFile::exists(fixture.dir().file(TransferLock::fileName()))) << "the lock went with the run";
+}
+
+TEST(TransferCommand, AmountsGoOnTheWireWithTheDecimalCommaWhateverTheLocale)
+{
+    // Qt reads the locale's name from the environment, whether or not the system has it installed.
+    for (const char *locale : {"C.UTF-8", "C", "en_US.UTF-8", "de_DE.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ServerFixture fixture;
+        setAmounts(fixture, fixture.addTransferListing(QStringLiteral("Zwölf fünfzig")));
+
+        const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()}, QLatin1String(locale));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QList<QByteArray> uploads = fixture.server().formBodies(QStringLiteral("/asend.php"));
+        ASSERT_EQ(uploads.size(), 1);
+        const QByteArray body = QByteArray("&") + uploads.first();
+        for (const char *field : {"&minimum_bid=12%2C5&", "&buynow=1234%2C5&", "&versand=4%2C9&",
+                 "&versandkostenoption=0%2C3&", "&minpreis=20&"})
+            EXPECT_TRUE(body.contains(field)) << field << " in " << body.toStdString();
+        EXPECT_EQ(fixture.countListings(3), 0) << "the server took the listing";
+    }
 }
 
 TEST(TransferCommand, NoUploadLeavesTheTransferList)

@@ -4,7 +4,6 @@
 // stored its rows.
 #include "core/AccountSession.h"
 #include "core/AppError.h"
-#include "core/ProcessLocale.h"
 #include "csvimport/CsvImport.h"
 #include "store/Database.h"
 
@@ -25,7 +24,6 @@ int main(int argc, char **argv)
     session.ProgramDir = args.at(1);
     session.userID = args.at(2).toInt();
     session.house.aukid = 11;
-    ProcessLocale::useDecimalComma();
 
     ImportFields fields(session.house.versandangabe);
     fields.assignColumn(ImportFields::Titel, 0, QStringLiteral("Titel"));

@@ -1,3 +1,4 @@
+#include "core/LoginContext.h"
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
@@ -18,7 +19,7 @@ constexpr int Rows = 400;
 
 QString pictureHash(const QString &name)
 {
-    QFile file(PictureFolder().filePath(name));
+    QFile file(PictureFolder(loginContext().ProgramDir).filePath(name));
     if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
         return QStringLiteral("-");
     return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex());
@@ -27,7 +28,7 @@ QString pictureHash(const QString &name)
 // Every imported row up to maxId with its pictures' contents.
 QStringList importedRows(int maxId)
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     Statement rows(db, QStringLiteral("SELECT id, titel, pic1, pic2 FROM auktionen WHERE artliste=3 AND id<=:max "
                                       "ORDER BY id"));
     rows.bind(QStringLiteral(":max"), maxId).exec();
@@ -45,7 +46,7 @@ QStringList importedRows(int maxId)
 // The pictures the rows name, in name order.
 QStringList namedPictures()
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     Statement rows(db, QStringLiteral("SELECT pic1 FROM auktionen WHERE artliste=3 AND pic1<>'' UNION ALL "
                                       "SELECT pic2 FROM auktionen WHERE artliste=3 AND pic2<>'' ORDER BY 1"));
     rows.exec();
@@ -60,7 +61,7 @@ QStringList missingPictures()
 {
     QStringList missing;
     for (const QString &name : namedPictures()) {
-        if (!LocalState::isWholeJpeg(PictureFolder().filePath(name)))
+        if (!LocalState::isWholeJpeg(PictureFolder(loginContext().ProgramDir).filePath(name)))
             missing.append(name);
     }
     return missing;
@@ -121,7 +122,7 @@ TEST(CsvImportKill, ImportKilledAnywhereStoresAllOrNothingAndLeavesNoFalsePictur
     import.runToEnd();
     check();
     EXPECT_EQ(LocalState::scalarInt(countRows), before + Rows);
-    QStringList leftovers = QDir(PictureFolder().folderPath()).entryList(QDir::Files);
+    QStringList leftovers = QDir(PictureFolder(loginContext().ProgramDir).folderPath()).entryList(QDir::Files);
     for (const QString &name : namedPictures())
         leftovers.removeOne(name);
     EXPECT_EQ(leftovers.join(QLatin1Char(' ')).toStdString(), "");

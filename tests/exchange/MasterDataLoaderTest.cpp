@@ -121,7 +121,7 @@ protected:
 
     ScriptedPrompter m_prompts;
     TempProgramDir m_dir;
-    Database m_db;
+    Database m_db{m_dir.path()};
     LocalHttpServer m_server;
     HttpClient m_client{HttpClient::Kind::ExchangeWindow};
     AccountSession m_session = loginContext().session();

@@ -70,7 +70,7 @@ protected:
 
     ScriptedPrompter m_prompts;
     ServerFixture m_fixture;
-    Database m_db;
+    Database m_db{m_fixture.dir().path()};
     HttpClient m_client{HttpClient::Kind::ExchangeWindow};
 };
 

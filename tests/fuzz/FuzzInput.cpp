@@ -1,7 +1,6 @@
 #include "tests/fuzz/FuzzInput.h"
 
 #include "core/AccountSession.h"
-#include "core/ProcessLocale.h"
 #include "store/Database.h"
 #include "tests/fuzz/SilentPrompter.h"
 
@@ -55,7 +54,6 @@ Database &FuzzInput::temporaryDatabase()
 {
     const AccountSession &account = session();
     SilentPrompter::install();
-    ProcessLocale::useDecimalComma();
     // Never destroyed: the SQL driver's own statics may be gone when the fuzzer exits.
     static Database *db = new Database(account.ProgramDir);
     return *db;

@@ -1,9 +1,9 @@
-#include "core/ProcessLocale.h"
+#include "listing/FeeCalculator.h"
+#include "core/LoginContext.h"
 #include "store/Database.h"
 #include "store/FeeTables.h"
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
-#include "listing/FeeCalculator.h"
 
 #include <gtest/gtest.h>
 
@@ -26,8 +26,6 @@ void insertBand(const QString &programDir, const char *min, const char *max, con
 // A program directory whose auction house has the price lists the test writes.
 class FeeTablesFixture : public ::testing::Test {
 protected:
-    void SetUp() override { ProcessLocale::useDecimalComma(); }
-
     void addBand(const char *min, const char *max, const char *fee, int aukid = House)
     {
         insertBand(dir.path(), min, max, fee, aukid);
@@ -35,7 +33,7 @@ protected:
 
     void addExtra(const char *id, const char *price, int aukid = House)
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement::run(db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) "
                                           "VALUES (:id, 'Extra', :preis, :aukid)"),
@@ -114,7 +112,6 @@ TEST_F(FeeTablesFixture, InsertionFeeThatCannotBeFoundCountsAsZero)
     for (const auto &c : cases) {
         TempProgramDir caseDir;
         FeeTables caseTables(caseDir.path());
-        ProcessLocale::useDecimalComma();
         for (const auto &band : c.bands)
             insertBand(caseDir.path(), band[0], band[1], band[2], House);
         FeeCalculator calculator(caseTables);

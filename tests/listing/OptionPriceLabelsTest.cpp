@@ -1,5 +1,4 @@
 #include "listing/OptionPriceLabels.h"
-#include "core/ProcessLocale.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +6,6 @@
 TEST(OptionPriceLabels, PricesAreWrittenByKindOfExtra)
 {
     TempProgramDir dir;
-    ProcessLocale::useDecimalComma();
     const std::vector<FeeTables::ExtraPrice> prices = {
         {1, {}, QStringLiteral("0")},
         {2, {}, QStringLiteral("1,50")},

@@ -1,4 +1,5 @@
 #include "store/Accounts.h"
+#include "core/LoginContext.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
@@ -34,11 +35,11 @@ QStringList subAccountNames(Accounts &accounts, int masterId)
 TEST(Accounts, NewUserRowHoldsTheValuesAsGivenQuotesIncluded)
 {
     TempProgramDir dir;
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     const int id = accounts.addUser(newUser(QStringLiteral("o'brien"), 11, 0, QStringLiteral("Brien")));
     ASSERT_GT(id, 0);
 
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     Statement row(db, QStringLiteral("SELECT * FROM user WHERE id=:id"));
     row.bind(QStringLiteral(":id"), id).exec();
@@ -59,7 +60,7 @@ TEST(Accounts, NewUserRowHoldsTheValuesAsGivenQuotesIncluded)
 TEST(Accounts, SubAccountsAreTheMastersSortedBySellerNameAndGoByNameAndHouse)
 {
     TempProgramDir dir;
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     const int master = accounts.addUser(newUser(QStringLiteral("chef"), 0, 0, QStringLiteral("Chef")));
     accounts.addUser(newUser(QStringLiteral("zeta"), 11, master, QStringLiteral("Anna")));
     accounts.addUser(newUser(QStringLiteral("alpha"), 11, master, QStringLiteral("Zoe")));
@@ -81,7 +82,7 @@ TEST(Accounts, SubAccountsAreTheMastersSortedBySellerNameAndGoByNameAndHouse)
 TEST(Accounts, AuctionHousesSortedByNameAndFoundByName)
 {
     TempProgramDir dir;
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     QStringList names;
     for (const Accounts::AuctionHouse &house : accounts.auctionHouses())
         names << house.name;
@@ -97,7 +98,7 @@ TEST(Accounts, AuctionHousesSortedByNameAndFoundByName)
 TEST(Accounts, OwnAccountsPasswordsAndTheStampOfTheLastDownload)
 {
     TempProgramDir dir;
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     const int own = accounts.addUser(newUser(QStringLiteral("eigen"), 11, 0, QStringLiteral("Anna")));
     accounts.addUser(newUser(QStringLiteral("unter"), 12, own, QStringLiteral("Bert")));
 
@@ -120,7 +121,7 @@ TEST(Accounts, OwnAccountsPasswordsAndTheStampOfTheLastDownload)
 TEST(Accounts, AuctionHouseRowOrEmptyValuesWhenThereIsNone)
 {
     TempProgramDir dir;
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     const AuctionHouse karvento = accounts.auctionHouseRow(12);
     EXPECT_EQ(karvento.aukid, 12);
     EXPECT_EQ(karvento.name, QStringLiteral("Karvento"));

@@ -1,11 +1,11 @@
 #include "store/Database.h"
+#include "core/LoginContext.h"
 #include "store/DatabaseError.h"
 #include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 #include "tests/support/TempProgramDir.h"
 
-#include "core/ProcessLocale.h"
 #include "store/DbValues.h"
 
 #include <QFile>
@@ -40,7 +40,7 @@ int insertListing(Database &db, const QString &title)
 TEST(Database, IsCreatedWithEveryTableAndColumnWhenMissing)
 {
     TempProgramDir dir;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     EXPECT_TRUE(QFile::exists(dir.file(QStringLiteral("database.sqlite"))));
     // It holds the account passwords: only the owner may read it.
@@ -87,7 +87,7 @@ TEST(Database, AnEarlierVersionIsUpgradedWhenOpenedAndKeepsItsRows)
         "SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name IN ('auktionen_pic1', 'auktionen_pic2', "
         "'auktionen_pic3')");
     {
-        Database earlier;
+        Database earlier{loginContext().ProgramDir};
         earlier.open();
         EXPECT_EQ(Statement::scalar(earlier, pictureIndexes).toInt(), 3);
         for (const char *index : {"auktionen_pic1", "auktionen_pic2", "auktionen_pic3"})
@@ -95,7 +95,7 @@ TEST(Database, AnEarlierVersionIsUpgradedWhenOpenedAndKeepsItsRows)
         Statement::run(earlier, QStringLiteral("PRAGMA user_version = 1"));
         insertListing(earlier, QStringLiteral("Vase"));
     }
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     EXPECT_EQ(Statement::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
     EXPECT_EQ(Statement::scalar(db, pictureIndexes).toInt(), 3);
@@ -108,7 +108,7 @@ TEST(Database, AnEarlierVersionIsUpgradedWhenOpenedAndKeepsItsRows)
 TEST(Database, DeliversTheAuctionHousesAndShopCategories)
 {
     TempProgramDir dir;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     Statement house(db, QStringLiteral("SELECT * FROM auktionshaus WHERE id = 11"));
     house.exec();
@@ -130,7 +130,7 @@ TEST(Database, DeliversTheAuctionHousesAndShopCategories)
 TEST(Database, TextsWithQuotesAreStoredAsTyped)
 {
     TempProgramDir dir;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     const QString user = QStringLiteral("o'brien");
     const QString password = QStringLiteral("it's' OR '1'='1");
@@ -152,7 +152,7 @@ TEST(Database, TextsWithQuotesAreStoredAsTyped)
 TEST(Database, PredictsTheNextListingIdExactly)
 {
     TempProgramDir dir;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     EXPECT_EQ(db.nextListingId(), 1);
     const int predicted = db.nextListingId();
@@ -168,12 +168,12 @@ TEST(Database, PredictsTheNextListingIdExactly)
 TEST(Database, AmountsAndDatesReadBackInTheirTextForms)
 {
     TempProgramDir dir;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
-    Statement::run(db, QStringLiteral("INSERT INTO auktionen (userID, startpreis, sofortkaufpreis, ende) "
-                                      "VALUES (1, :p, 0, '2010-01-05 14:03:07')"),
-                   {{QStringLiteral(":p"), 12.5}});
-    ProcessLocale::useDecimalComma();
+    Statement::run(db,
+        QStringLiteral("INSERT INTO auktionen (userID, startpreis, sofortkaufpreis, ende) "
+                       "VALUES (1, :p, 0, '2010-01-05 14:03:07')"),
+        {{QStringLiteral(":p"), 12.5}});
     Statement read(db, QStringLiteral("SELECT startpreis, sofortkaufpreis, ende, gebote FROM auktionen"));
     read.exec();
     ASSERT_TRUE(read.next());
@@ -187,7 +187,7 @@ TEST(Database, AmountsAndDatesReadBackInTheirTextForms)
 TEST(Database, FailedTransactionLeavesNothingAndEngineErrorsCarryTheirText)
 {
     TempProgramDir dir;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     try {
         Transaction unit(db);
@@ -204,8 +204,8 @@ TEST(Database, FailedTransactionLeavesNothingAndEngineErrorsCarryTheirText)
 TEST(Database, SeveralConnectionsSeeEachOthersWrites)
 {
     TempProgramDir dir;
-    Database lists;
-    Database dialog;
+    Database lists{loginContext().ProgramDir};
+    Database dialog{loginContext().ProgramDir};
     lists.open();
     dialog.open();
     insertListing(dialog, QStringLiteral("vom Dialog"));
@@ -219,7 +219,7 @@ TEST(Database, UnopenableFileRaisesTheEngineError)
 {
     TempProgramDir dir;
     dir.writeFile(QStringLiteral("database.sqlite"), QByteArray(4096, 'x'));
-    Database db;
+    Database db{loginContext().ProgramDir};
     EXPECT_THROW(
         {
             db.open();

@@ -1,6 +1,6 @@
-#include "core/AppError.h"
-#include "core/ProcessLocale.h"
 #include "store/InsertRecords.h"
+#include "core/AppError.h"
+#include "core/LoginContext.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "store/Statement.h"
@@ -37,7 +37,7 @@ protected:
 
     ScriptedPrompter m_prompts;
     TempProgramDir m_dir;
-    Database m_db;
+    Database m_db{m_dir.path()};
 };
 
 struct ConversionCase {
@@ -51,7 +51,6 @@ struct ConversionCase {
 
 TEST_F(InsertRecordsTest, ConvertsEachValueByTheTypeOfItsColumn)
 {
-    ProcessLocale::useDecimalComma();
     const ConversionCase cases[] = {
         {"t", ColumnType::Text, "O'Brien \"x\"", QStringLiteral("O'Brien \"x\"")},
         {"t", ColumnType::Text, "007", QStringLiteral("007")},

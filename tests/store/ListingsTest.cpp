@@ -1,5 +1,6 @@
 #include "store/Listings.h"
 #include "core/AccountSession.h"
+#include "core/LoginContext.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
 #include "store/PreparedListings.h"
@@ -70,7 +71,7 @@ protected:
     }
 
     TempProgramDir m_dir;
-    Database m_db;
+    Database m_db{m_dir.path()};
     AccountSession m_seller = sessionOf(Seller, House);
     Listings m_listings{m_db, m_seller};
 };

@@ -1,4 +1,5 @@
 #include "store/OptionFile.h"
+#include "core/LoginContext.h"
 #include "tests/support/TempProgramDir.h"
 
 #include <QFile>
@@ -8,7 +9,7 @@
 TEST(OptionFile, DefaultsWithoutFile)
 {
     TempProgramDir dir;
-    const OptionFile options;
+    const OptionFile options{loginContext().ProgramDir};
     EXPECT_EQ(options.path(), dir.file(QStringLiteral("option.ini")));
     EXPECT_EQ(options.load(), 1);
     EXPECT_TRUE(options.loadsAuctionData());
@@ -34,7 +35,7 @@ TEST(OptionFile, ReadsStoredAndBrokenValues)
     };
     for (const auto &c : cases) {
         dir.writeFile(QStringLiteral("option.ini"), c.file);
-        const OptionFile options;
+        const OptionFile options{loginContext().ProgramDir};
         EXPECT_EQ(options.load(), c.load) << c.file;
         EXPECT_EQ(options.loadsAuctionData(), c.loadsAuctionData) << c.file;
         EXPECT_EQ(options.loadDaysText(), QString::fromLatin1(c.daysText)) << c.file;
@@ -45,7 +46,7 @@ TEST(OptionFile, ReadsStoredAndBrokenValues)
 TEST(OptionFile, SaveWritesTheSectionAsTyped)
 {
     TempProgramDir dir;
-    OptionFile options;
+    OptionFile options{loginContext().ProgramDir};
     options.save(true, QStringLiteral("60"));
     QFile file(options.path());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -1,3 +1,4 @@
+#include "core/LoginContext.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
 #include "tests/support/TempProgramDir.h"
@@ -69,7 +70,7 @@ TEST(PictureNames, DownloadedNamesFollowTheSeventhCharacterRuleAndStayInTheFolde
 TEST(PictureFolder, PathsCreationAndQuietRemoval)
 {
     TempProgramDir dir;
-    PictureFolder folder;
+    PictureFolder folder{loginContext().ProgramDir};
     EXPECT_EQ(folder.folderPath(), dir.path() + QStringLiteral("pictures"));
     EXPECT_EQ(folder.filePath(QStringLiteral("a.jpg")), dir.path() + QStringLiteral("pictures/a.jpg"));
     folder.ensureExists();
@@ -94,7 +95,7 @@ TEST(PictureFolder, FolderThatCannotBeCreatedRaisesItsPath)
     // A file where the folder should be blocks its creation.
     dir.writeFile(QStringLiteral("pictures"), {});
     try {
-        PictureFolder().ensureExists();
+        PictureFolder(loginContext().ProgramDir).ensureExists();
         FAIL() << "expected an error";
     } catch (const AppError &error) {
         EXPECT_EQ(error.text(), dir.path() + QStringLiteral("pictures"));

@@ -1,9 +1,9 @@
 #include "store/TextHelpers.h"
 
 #include "core/AppError.h"
-#include "core/LoginContext.h"
 #include "core/ProcessLocale.h"
 
+#include <QLocale>
 #include <gtest/gtest.h>
 
 using namespace TextHelpers;
@@ -81,31 +81,34 @@ TEST(TextHelpers, SplitText)
 
 TEST(TextHelpers, FormatPriceWithTheDecimalComma)
 {
-    ProcessLocale::useDecimalComma();
     const struct {
         const char *amount;
         const char *symbol;
         const char *text;
     } cases[] = {
-        {"12.5", "EUR", "12,50 EUR"}, {"12,5", "EUR", "12,50 EUR"},     {"0", "EUR", "0,00 EUR"},
-        {"1234.567", "EUR", "1234,57 EUR"}, {"-3.456", "EUR", "-3,46 EUR"}, {"1", "", "1,00 "},
+        {"12.5", "EUR", "12,50 EUR"},
+        {"12,5", "EUR", "12,50 EUR"},
+        {"0", "EUR", "0,00 EUR"},
+        {"1234.567", "EUR", "1234,57 EUR"},
+        {"-3.456", "EUR", "-3,46 EUR"},
+        {"1", "", "1,00 "},
+        {"2", "CHF", "2,00 CHF"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FormatPrice(QString::fromLatin1(c.amount), QString::fromLatin1(c.symbol)), QString::fromLatin1(c.text))
+        EXPECT_EQ(
+            FormatPrice(QString::fromLatin1(c.amount), QString::fromLatin1(c.symbol)), QString::fromLatin1(c.text))
             << c.amount;
-    loginContext().MoneySymbol = QStringLiteral("CHF");
-    EXPECT_EQ(FormatPrice(QStringLiteral("2")), QStringLiteral("2,00 CHF"));
     for (const char *bad : {"", "1.234,50", "abc"})
         EXPECT_THROW(FormatPrice(QString::fromLatin1(bad), QStringLiteral("EUR")), AppError) << bad;
-    resetLoginContext();
-    ProcessLocale::resetToSystem();
 }
 
-TEST(TextHelpers, FormatPriceUsesTheSeparatorCurrentAtTheCall)
+TEST(TextHelpers, FormatPriceIsTheSameWhateverTheLocale)
 {
-    ProcessLocale::setDecimalSeparator(QLatin1Char('.'));
-    EXPECT_EQ(FormatPrice(QStringLiteral("12.5"), QStringLiteral("EUR")), QStringLiteral("12.50 EUR"));
-    ProcessLocale::useDecimalComma();
-    EXPECT_EQ(FormatPrice(QStringLiteral("12.5"), QStringLiteral("EUR")), QStringLiteral("12,50 EUR"));
-    ProcessLocale::resetToSystem();
+    const QLocale before;
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(FormatPrice(QStringLiteral("12.5"), QStringLiteral("EUR")), QStringLiteral("12,50 EUR"));
+        EXPECT_EQ(FormatPrice(QStringLiteral("1234,5"), QStringLiteral("EUR")), QStringLiteral("1234,50 EUR"));
+    }
+    QLocale::setDefault(before);
 }

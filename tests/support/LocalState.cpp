@@ -1,4 +1,5 @@
 #include "tests/support/LocalState.h"
+#include "core/LoginContext.h"
 
 #include "store/Database.h"
 #include "store/PictureFolder.h"
@@ -11,13 +12,13 @@ namespace LocalState {
 
 QString integrity()
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     return Statement::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString();
 }
 
 int scalarInt(const QString &sql)
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     return Statement::scalar(db, sql).toInt();
 }
 
@@ -33,7 +34,7 @@ bool isWholeJpeg(const QString &path)
 QStringList brokenPictures()
 {
     QStringList broken;
-    const QDir folder(PictureFolder().folderPath());
+    const QDir folder(PictureFolder(loginContext().ProgramDir).folderPath());
     for (const QString &name : folder.entryList({QStringLiteral("*.jpg")}, QDir::Files)) {
         if (!isWholeJpeg(folder.filePath(name)))
             broken.append(name);

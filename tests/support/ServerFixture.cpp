@@ -21,7 +21,7 @@ ServerFixture::ServerFixture(const QString &user, const QString &password)
     m_server->addCategory(QString::number(TestCategory), QStringLiteral("Testkategorie"), QStringLiteral("0"));
 
     LoginContext &context = loginContext();
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     Statement::run(db, QStringLiteral("UPDATE auktionshaus SET url=:url, typ=0 WHERE id=:id"),
                    {{QStringLiteral(":url"), m_server->baseUrl()}, {QStringLiteral(":id"), HouseId}});
@@ -31,7 +31,7 @@ ServerFixture::ServerFixture(const QString &user, const QString &password)
                    {{QStringLiteral(":u"), user}, {QStringLiteral(":p"), password}, {QStringLiteral(":uid"), m_uid},
                     {QStringLiteral(":house"), HouseId}});
     m_userID = Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM user")).toInt();
-    PictureFolder().ensureExists();
+    PictureFolder(m_dir.path()).ensureExists();
 
     context.url = m_server->baseUrl();
     context.name = QStringLiteral("Morvelia");
@@ -42,7 +42,6 @@ ServerFixture::ServerFixture(const QString &user, const QString &password)
     context.usern = user;
     context.password = password;
     context.uid = m_uid;
-    ProcessLocale::useDecimalComma();
     ProgramInfo::overrideUpdateServerUrl(m_server->baseUrl());
 }
 
@@ -54,7 +53,7 @@ ServerFixture::~ServerFixture()
 
 void ServerFixture::setHouseTyp(int typ)
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     Statement::run(db, QStringLiteral("UPDATE auktionshaus SET typ=:typ WHERE id=:id"),
                    {{QStringLiteral(":typ"), typ}, {QStringLiteral(":id"), HouseId}});
@@ -85,7 +84,7 @@ int ServerFixture::addTransferListing(const QString &title, const QString &pic1,
     row.pic1 = pic1;
     row.pic2 = pic2;
     row.pic3 = pic3;
-    Database db;
+    Database db{m_dir.path()};
     return PreparedListings(db).insert(row);
 }
 
@@ -93,12 +92,12 @@ void ServerFixture::writePicture(const QString &name)
 {
     QImage image(320, 240, QImage::Format_RGB32);
     image.fill(QColor(40, 120, 200));
-    image.save(PictureFolder().filePath(name), "JPEG");
+    image.save(PictureFolder(m_dir.path()).filePath(name), "JPEG");
 }
 
 int ServerFixture::countListings(int listKind) const
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     return Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE userID=:user AND artliste=:list"),
                              {{QStringLiteral(":user"), m_userID}, {QStringLiteral(":list"), listKind}})
@@ -107,7 +106,7 @@ int ServerFixture::countListings(int listKind) const
 
 void ServerFixture::ageLastUpdate(int seconds)
 {
-    Database db;
+    Database db{m_dir.path()};
     db.open();
     const QString stored = Statement::scalar(db, QStringLiteral("SELECT lastupdate FROM user WHERE id=:id"),
                                              {{QStringLiteral(":id"), m_userID}})

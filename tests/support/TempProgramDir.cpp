@@ -1,7 +1,6 @@
 #include "tests/support/TempProgramDir.h"
 
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
 #include "core/ProgramInfo.h"
 
 #include <QFile>
@@ -10,14 +9,12 @@
 TempProgramDir::TempProgramDir()
 {
     resetLoginContext();
-    ProcessLocale::resetToSystem();
     loginContext().ProgramDir = path();
 }
 
 TempProgramDir::~TempProgramDir()
 {
     resetLoginContext();
-    ProcessLocale::resetToSystem();
 }
 
 QString TempProgramDir::path() const

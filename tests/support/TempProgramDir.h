@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // A fresh, empty program directory for one test. The login context is reset and points
-// at it, and the decimal separator is the system's again.
+// at it.
 class TempProgramDir {
 public:
     TempProgramDir();

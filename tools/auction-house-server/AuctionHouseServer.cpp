@@ -173,6 +173,7 @@ struct AuctionHouseServer::Private {
     QHash<QString, FaultSpec> faults;
     mutable std::mutex countMutex;
     QHash<QString, int> counts;
+    QHash<QString, QList<QByteArray>> formBodies;
 
     std::mutex waitMutex;
     std::condition_variable waitCv;
@@ -664,6 +665,13 @@ quint16 AuctionHouseServer::start(quint16 port)
         ++p->counts[QString::fromStdString(req.path)];
         return httplib::Server::HandlerResponse::Unhandled;
     });
+    // The body is read only after routing.
+    http->set_post_routing_handler([p](const httplib::Request &req, httplib::Response &) {
+        if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) != 0)
+            return;
+        std::lock_guard<std::mutex> lock(p->countMutex);
+        p->formBodies[QString::fromStdString(req.path)].append(QByteArray::fromStdString(req.body));
+    });
     http->set_error_handler([](const httplib::Request &, httplib::Response &res) {
         if (res.body.empty() && !res.content_provider_)
             res.set_content("error: " + std::to_string(res.status), TextType);
@@ -1044,8 +1052,15 @@ int AuctionHouseServer::requestCount(const QString &path) const
     return d->counts.value(path);
 }
 
+QList<QByteArray> AuctionHouseServer::formBodies(const QString &path) const
+{
+    std::lock_guard<std::mutex> lock(d->countMutex);
+    return d->formBodies.value(path);
+}
+
 void AuctionHouseServer::resetRequestCounts()
 {
     std::lock_guard<std::mutex> lock(d->countMutex);
     d->counts.clear();
+    d->formBodies.clear();
 }

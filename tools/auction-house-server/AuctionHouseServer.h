@@ -121,6 +121,9 @@ public:
     QByteArray pictureBytes(const QString &name) const;
     // Requests received for a path (without query), faulted ones included.
     int requestCount(const QString &path) const;
+    // The bodies of the form posts (not the picture uploads) received for a path, as they
+    // came over the wire, oldest first.
+    QList<QByteArray> formBodies(const QString &path) const;
     void resetRequestCounts();
 
     static constexpr int PageSize = 200;

@@ -37,7 +37,7 @@ bool saveRegistration(const AccountWindowShots::SaveFunction &save)
 
 bool saveMultiUserManagement(const AccountWindowShots::SaveFunction &save)
 {
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     Accounts::NewUser master = subAccount(QStringLiteral("zentrale-bilder"), 0, QStringLiteral("Morvelia"), 0,
                                           QStringLiteral("Zentrale"));
     const int masterId = accounts.addUser(master);

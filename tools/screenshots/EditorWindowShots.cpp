@@ -61,7 +61,7 @@ bool loadMasterData()
     server.start(0);
     LoginContext &context = loginContext();
     const LoginContext saved = context;
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     HttpClient client(HttpClient::Kind::ExchangeWindow);
     bool ok = true;
@@ -135,7 +135,7 @@ void fillListing(TForm8 &editor)
 AccountSession sessionFor(const HouseShot &shot)
 {
     AccountSession session = loginContext().session();
-    Database db;
+    Database db{loginContext().ProgramDir};
     if (const auto house = MasterDataLists(db, shot.aukid).auctionHouse())
         session.house = *house;
     if (shot.shippingMode)
@@ -183,7 +183,7 @@ public:
 // article at the first auction house after the switch.
 bool saveMultiUser(const EditorWindowShots::SaveFunction &save)
 {
-    Accounts accounts;
+    Accounts accounts{loginContext().ProgramDir};
     Accounts::NewUser user;
     user.usern = QStringLiteral("uhren-zentrale");
     user.password = QStringLiteral("geheim");

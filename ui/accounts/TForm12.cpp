@@ -38,7 +38,8 @@ QPushButton *button(const QString &caption, QWidget *parent, const char *name)
 
 } // namespace
 
-TForm12::TForm12(QWidget *parent) : QDialog(parent), m_masterId(loginContext().userID)
+TForm12::TForm12(QWidget *parent)
+    : QDialog(parent), m_accounts(loginContext().ProgramDir), m_masterId(loginContext().userID)
 {
     setObjectName(QStringLiteral("Form12"));
     setWindowTitle(QStringLiteral("Multi-Benutzerverwaltung"));

@@ -46,7 +46,8 @@ void useAuctionHouse(AuctionHouse &target, const Accounts::AuctionHouse &house)
 } // namespace
 
 TForm3::TForm3(QWidget *parent)
-    : QDialog(parent), m_client(std::make_unique<HttpClient>(HttpClient::Kind::AccountOrUpdateWindow))
+    : QDialog(parent), m_client(std::make_unique<HttpClient>(HttpClient::Kind::AccountOrUpdateWindow)),
+      m_accounts(loginContext().ProgramDir)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(QStringLiteral("Neuen User hinzufügen"));

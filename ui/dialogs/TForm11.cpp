@@ -1,6 +1,7 @@
 #include "ui/dialogs/TForm11.h"
 
 #include "core/ErrorGuard.h"
+#include "core/LoginContext.h"
 #include "core/Prompter.h"
 #include "store/OptionFile.h"
 
@@ -66,7 +67,7 @@ void TForm11::buildControls()
 
 void TForm11::FormCreate()
 {
-    const OptionFile options;
+    const OptionFile options(loginContext().ProgramDir);
     Edit1->setText(options.loadDaysText());
     CheckBox1->setChecked(options.loadsAuctionData());
     CheckBox1Click();
@@ -92,6 +93,6 @@ void TForm11::Button1Click()
     // The day count was maybe never left; a wrong one is corrected and shown before saving.
     if (!Edit1Exit())
         return;
-    OptionFile().save(CheckBox1->isChecked(), Edit1->text());
+    OptionFile(loginContext().ProgramDir).save(CheckBox1->isChecked(), Edit1->text());
     accept();
 }

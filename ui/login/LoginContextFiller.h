@@ -7,8 +7,8 @@ struct LoginContext;
 // Fills the auction-house part of the login context for the account that logs in.
 class LoginContextFiller {
 public:
-    // Uses the login context's program directory unless another is given.
-    explicit LoginContextFiller(QString programDir = {});
+    // Reads the auction houses of the program directory's database.
+    explicit LoginContextFiller(QString programDir);
 
     // aukid 0 (a multi-user master account) takes the default auction house's address,
     // name and currency and keeps every other field; any other id copies its

@@ -1,11 +1,12 @@
 #include "ui/main/ListRowFormatter.h"
 
+#include "core/AmountText.h"
 #include "core/AppError.h"
 #include "core/ProcessLocale.h"
-#include "store/PictureNames.h"
-#include "store/TextHelpers.h"
 #include "store/ListKinds.h"
 #include "store/Listings.h"
+#include "store/PictureNames.h"
+#include "store/TextHelpers.h"
 
 using F = Listings::Field;
 
@@ -14,12 +15,7 @@ namespace {
 bool isNoAmount(const QString &amount)
 {
     double value = 0;
-    return amount.trimmed().isEmpty() || (ProcessLocale::parseNumber(amount, &value) && value == 0.0);
-}
-
-QString price(const QString &amount)
-{
-    return TextHelpers::FormatPrice(amount);
+    return amount.trimmed().isEmpty() || (AmountText::parse(amount, &value) && value == 0.0);
 }
 
 bool isStoredForm(const QString &text)
@@ -61,8 +57,9 @@ QDateTime storedWallClock(const QString &stored)
 
 } // namespace
 
-ListRowFormatter::ListRowFormatter(const QDateTime &now)
-    : m_now(now), m_wallClockNow(wallClock(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())))
+ListRowFormatter::ListRowFormatter(QString moneySymbol, const QDateTime &now)
+    : m_moneySymbol(std::move(moneySymbol)), m_now(now),
+      m_wallClockNow(wallClock(now.date(), QTime(now.time().hour(), now.time().minute(), now.time().second())))
 {
 }
 
@@ -123,14 +120,19 @@ QString ListRowFormatter::typeText(const QString &auktionstyp, bool withUnknownV
     return QStringLiteral("ERROR bei der Bestimmung");
 }
 
-QString ListRowFormatter::buyNowText(const QString &amount)
+QString ListRowFormatter::buyNowText(const QString &amount, const QString &moneySymbol)
 {
-    return isNoAmount(amount) ? QStringLiteral("N/A") : price(amount);
+    return isNoAmount(amount) ? QStringLiteral("N/A") : TextHelpers::FormatPrice(amount, moneySymbol);
 }
 
-QString ListRowFormatter::highestBidText(const QString &amount)
+QString ListRowFormatter::highestBidText(const QString &amount, const QString &moneySymbol)
 {
-    return isNoAmount(amount) ? QStringLiteral("kein Gebot") : price(amount);
+    return isNoAmount(amount) ? QStringLiteral("kein Gebot") : TextHelpers::FormatPrice(amount, moneySymbol);
+}
+
+QString ListRowFormatter::price(const QString &amount) const
+{
+    return TextHelpers::FormatPrice(amount, m_moneySymbol);
 }
 
 QString ListRowFormatter::endText(const QString &stored)
@@ -201,7 +203,7 @@ ListRowTexts ListRowFormatter::runningRow(const FieldRows &rows, int row) const
     const QString shown = endText(stored);
     return {rows.text(row, F::Titel),
         {rows.text(row, F::Anzahl), typeText(rows.text(row, F::Auktionstyp), true),
-            price(rows.text(row, F::Startpreis)), buyNowText(rows.text(row, F::Sofortkaufpreis)), shown,
+            price(rows.text(row, F::Startpreis)), buyNowText(rows.text(row, F::Sofortkaufpreis), m_moneySymbol), shown,
             remainingTime(stored, shown), stored, rows.text(row, F::Id)},
         icon(rows.text(row, F::Pic1), {}, false)};
 }
@@ -213,8 +215,9 @@ ListRowTexts ListRowFormatter::soldRow(const FieldRows &rows, int row) const
     return {rows.text(row, F::Titel),
         {rows.text(row, F::Anzahl), typeText(rows.text(row, F::Auktionstyp), false),
             price(rows.text(row, F::Startpreis)), rows.text(row, F::Gebote),
-            highestBidText(rows.text(row, F::Gebotspreis)), buyNowText(rows.text(row, F::Sofortkaufpreis)), shown,
-            remainingTime(stored, shown), stored, rows.text(row, F::Id)},
+            highestBidText(rows.text(row, F::Gebotspreis), m_moneySymbol),
+            buyNowText(rows.text(row, F::Sofortkaufpreis), m_moneySymbol), shown, remainingTime(stored, shown), stored,
+            rows.text(row, F::Id)},
         icon(rows.text(row, F::Pic1), {}, false)};
 }
 
@@ -224,7 +227,7 @@ ListRowTexts ListRowFormatter::unsoldRow(const FieldRows &rows, int row) const
     const QString shown = endText(stored);
     return {rows.text(row, F::Titel),
         {rows.text(row, F::Anzahl), typeText(rows.text(row, F::Auktionstyp), false),
-            price(rows.text(row, F::Startpreis)), buyNowText(rows.text(row, F::Sofortkaufpreis)), shown,
+            price(rows.text(row, F::Startpreis)), buyNowText(rows.text(row, F::Sofortkaufpreis), m_moneySymbol), shown,
             remainingTime(stored, shown), stored, rows.text(row, F::Id)},
         icon(rows.text(row, F::Pic1), {}, false)};
 }
@@ -233,7 +236,7 @@ ListRowTexts ListRowFormatter::preparedRow(const FieldRows &rows, int row, bool 
 {
     return {rows.text(row, F::Titel),
         {rows.text(row, F::Anzahl), typeText(rows.text(row, F::Auktionstyp), withUnknownType),
-            price(rows.text(row, F::Startpreis)), buyNowText(rows.text(row, F::Sofortkaufpreis)),
+            price(rows.text(row, F::Startpreis)), buyNowText(rows.text(row, F::Sofortkaufpreis), m_moneySymbol),
             rows.text(row, F::Dauer) + QStringLiteral(" Tage"), rows.text(row, F::Id)},
         icon(rows.text(row, F::Pic1), rows.text(row, F::Status), true)};
 }

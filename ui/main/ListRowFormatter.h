@@ -10,7 +10,8 @@
 // Turns cached listing rows into the texts and icons of the five lists.
 class ListRowFormatter {
 public:
-    explicit ListRowFormatter(const QDateTime &now = QDateTime::currentDateTime());
+    // Prices are shown with the auction house's currency symbol.
+    explicit ListRowFormatter(QString moneySymbol, const QDateTime &now = QDateTime::currentDateTime());
 
     // A row of a rendered page. Raises AppError for an amount or status that is no number.
     ListRowTexts pageRow(int listKind, const FieldRows &rows, int row) const;
@@ -23,8 +24,8 @@ public:
     static int columnCount(int listKind);
 
     static QString typeText(const QString &auktionstyp, bool withUnknownValue);
-    static QString buyNowText(const QString &amount);
-    static QString highestBidText(const QString &amount);
+    static QString buyNowText(const QString &amount, const QString &moneySymbol);
+    static QString highestBidText(const QString &amount, const QString &moneySymbol);
     // A stored end ("2010-01-05 14:03:07") in the form the lists show ("05.01.2010 14:03:07").
     static QString endText(const QString &stored);
     static int icon(const QString &pic1, const QString &status, bool statusCounts);
@@ -38,6 +39,9 @@ private:
     ListRowTexts unsoldRow(const FieldRows &rows, int row) const;
     ListRowTexts preparedRow(const FieldRows &rows, int row, bool withUnknownType) const;
 
+    QString price(const QString &amount) const;
+
+    QString m_moneySymbol;
     QDateTime m_now;
     // Now as a wall-clock time to the second, compared with ends without time-zone look-ups.
     QDateTime m_wallClockNow;

@@ -4,17 +4,16 @@
 
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
 #include "core/ProgramInfo.h"
 #include "core/Prompter.h"
-#include "ui/exchange/TForm5.h"
+#include "listing/AuctionCheck.h"
 #include "store/Accounts.h"
 #include "store/Listings.h"
 #include "store/OptionFile.h"
 #include "ui/dialogs/TForm11.h"
 #include "ui/dialogs/TSoftwareupdate.h"
-#include "listing/AuctionCheck.h"
 #include "ui/editor/TForm8.h"
+#include "ui/exchange/TForm5.h"
 #include "ui/main/CounterTexts.h"
 #include "ui/main/DataAge.h"
 #include "listing/ListingDeletion.h"
@@ -80,7 +79,7 @@ QLabel *headerLabel(const QString &text, QWidget *parent, const char *name = nul
 
 } // namespace
 
-TForm1::TForm1(QWidget *parent) : QMainWindow(parent)
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent), m_listDb(loginContext().ProgramDir)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Auktionshaus Offline-Tool"));
@@ -336,7 +335,6 @@ void TForm1::SetUpAccount(const QString &usern, const QString &password, const Q
     context.password = password;
     context.uid = uid;
     m_loginWindow = loginWindow;
-    ProcessLocale::useDecimalComma();
 }
 
 void TForm1::setVisible(bool visible)
@@ -422,7 +420,7 @@ void TForm1::renderPage(int listKind)
     const FieldRows &rows = m_cache[static_cast<size_t>(listKind)];
     const int first = m_paging.firstRow(listKind, rows.rowCount());
     const int end = m_paging.endRow(listKind, rows.rowCount());
-    const ListRowFormatter formatter;
+    const ListRowFormatter formatter(loginContext().MoneySymbol);
     std::vector<ListRowTexts> texts;
     texts.reserve(static_cast<size_t>(end - first));
     try {
@@ -459,7 +457,7 @@ void TForm1::RefreshListingRow(int id, int listKind, bool isNew)
     if (cacheRow >= 0)
         cache.replaceRow(cacheRow, rows);
     if (item)
-        listPanel->setRow(item, ListRowFormatter().refreshedRow(listKind, rows, 0));
+        listPanel->setRow(item, ListRowFormatter(loginContext().MoneySymbol).refreshedRow(listKind, rows, 0));
 }
 
 void TForm1::createSideBar()
@@ -576,7 +574,7 @@ void TForm1::OnlineHilfeClick()
 void TForm1::ToolButton7Click()
 {
     runGuarded([this] {
-        const bool everything = OptionFile().loadsAuctionData();
+        const bool everything = OptionFile(loginContext().ProgramDir).loadsAuctionData();
         Uebertragung({everything, true, everything, false});
     });
 }

@@ -47,7 +47,7 @@ struct Download {
 
     ServerFixture &fixture;
     HttpClient client{HttpClient::Kind::ExchangeWindow};
-    Database db;
+    Database db{loginContext().ProgramDir};
     RecordingProgress progress;
     PictureDownloadPool pictures;
     bool closes = false;
@@ -100,8 +100,8 @@ TEST(ListingDownloader, FetchesEveryPageOfTheThreeListsWithTheirPictures)
     const QStringList names = server.receivedPictures(sold);
     ASSERT_EQ(names.size(), 2);
     for (const QString &name : names) {
-        ASSERT_TRUE(PictureFolder().contains(name)) << name.toStdString();
-        QFile file(PictureFolder().filePath(name));
+        ASSERT_TRUE(PictureFolder(loginContext().ProgramDir).contains(name)) << name.toStdString();
+        QFile file(PictureFolder(loginContext().ProgramDir).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), server.pictureBytes(name));
     }
@@ -289,15 +289,17 @@ TEST(ListingDownloader, PictureNamesFollowTheHouseTypeAndNeverLeaveThePictureFol
     ScriptedPrompter prompts;
     Download download(fixture);
     download.run();
-    EXPECT_TRUE(PictureFolder().contains(QStringLiteral("ab12cdeins.jpg")));
-    EXPECT_FALSE(PictureFolder().contains(QStringLiteral("ab12cdzwei.jpg"))) << "a listing without pic1 is skipped";
+    EXPECT_TRUE(PictureFolder(loginContext().ProgramDir).contains(QStringLiteral("ab12cdeins.jpg")));
+    EXPECT_FALSE(PictureFolder(loginContext().ProgramDir).contains(QStringLiteral("ab12cdzwei.jpg")))
+        << "a listing without pic1 is skipped";
     EXPECT_FALSE(QFile::exists(fixture.dir().file(QStringLiteral("boese.jpg"))));
     EXPECT_FALSE(QFile::exists(fixture.dir().file(QStringLiteral("drei.jpg"))));
     int pictureRequests = 0;
     for (const auto &request : fake.requests())
         pictureRequests += request.path.endsWith(".jpg") ? 1 : 0;
     EXPECT_EQ(pictureRequests, 1);
-    EXPECT_TRUE(QDir(PictureFolder().folderPath()).entryList({QStringLiteral("*.part")}).isEmpty());
+    EXPECT_TRUE(
+        QDir(PictureFolder(loginContext().ProgramDir).folderPath()).entryList({QStringLiteral("*.part")}).isEmpty());
 }
 
 TEST(ListingDownloader, AnAnnouncedEndlessListStopsAtTheFirstPageWithoutListings)
@@ -393,7 +395,7 @@ TEST(ListingDownloader, LeftoversOfAnEarlierRunDoNotCountAsPictures)
     fake.reply("/api/XMLAuctions.php", page("0", listingRecord(1, "Mit Bild", "fehler.jpg")));
     fake.reply("/api/filedownload.php", jpeg);
     loginContext().url = fake.baseUrl();
-    PictureFolder folder;
+    PictureFolder folder{loginContext().ProgramDir};
     folder.ensureExists();
     const auto write = [&](const QString &name, const QByteArray &bytes) {
         QFile file(folder.filePath(name));

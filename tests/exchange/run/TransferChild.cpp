@@ -1,14 +1,13 @@
 // A transfer step in a process of its own, for the tests that kill it midway:
 //   transfer_child PROGRAMDIR URL USERID USER PASSWORD listings|masterdata
 // Exit status 0 when the step ran to its end.
-#include "core/AppError.h"
 #include "core/AccountSession.h"
-#include "core/ProcessLocale.h"
-#include "exchange/QuietProgress.h"
+#include "core/AppError.h"
 #include "exchange/HttpClient.h"
 #include "exchange/ListingDownloader.h"
 #include "exchange/MasterDataLoader.h"
 #include "exchange/PictureDownloadPool.h"
+#include "exchange/QuietProgress.h"
 #include "store/Database.h"
 
 #include <QCoreApplication>
@@ -56,7 +55,6 @@ int main(int argc, char **argv)
     session.password = args.at(5);
     session.house.aukid = 11;
     session.house.typ = 0;
-    ProcessLocale::useDecimalComma();
     try {
         return args.at(6) == QLatin1String("listings") ? loadListings(session, args) : loadMasterData(session);
     } catch (const AppError &error) {

@@ -1,3 +1,4 @@
+#include "core/LoginContext.h"
 #include "exchange/MasterDataLoader.h"
 #include "store/Database.h"
 #include "store/PictureFolder.h"
@@ -28,10 +29,10 @@ KilledChild transferChild(ServerFixture &fixture, const QString &step)
 
 void forgetDownloads()
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     Statement::run(db, QStringLiteral("UPDATE user SET lastupdate='01.01.1991'"));
     Statement::run(db, QStringLiteral("UPDATE auktionshaus SET catno=''"));
-    const QDir folder(PictureFolder().folderPath());
+    const QDir folder(PictureFolder(loginContext().ProgramDir).folderPath());
     for (const QString &name : folder.entryList(QDir::Files))
         QFile::remove(folder.filePath(name));
 }
@@ -69,7 +70,8 @@ TEST(TransferKill, ListingDownloadKilledAnywhereLeavesAWholeDatabaseAndNoFalsePi
     transfer.runToEnd();
     check();
     EXPECT_EQ(scalarInt(QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE artliste IN (0,1,2)")), expected);
-    EXPECT_EQ(QDir(PictureFolder().folderPath()).entryList(QDir::Files).size(), 30) << "every picture, no leftover";
+    EXPECT_EQ(QDir(PictureFolder(loginContext().ProgramDir).folderPath()).entryList(QDir::Files).size(), 30)
+        << "every picture, no leftover";
 }
 
 TEST(TransferKill, MasterDataImportKilledAnywhereKeepsEachSectionWhole)

@@ -36,7 +36,7 @@ struct Upload {
 
     ServerFixture &fixture;
     HttpClient client{HttpClient::Kind::ExchangeWindow};
-    Database db;
+    Database db{fixture.dir().path()};
     RecordingProgress progress;
     bool closes = false;
 };
@@ -56,8 +56,8 @@ TEST(TransferListUploader, SendsAListingWithItsPicturesAndRemovesIt)
     upload.run();
 
     EXPECT_FALSE(upload.stillListed(id));
-    EXPECT_FALSE(PictureFolder().contains(QStringLiteral("save1_1_kunde.jpg")));
-    EXPECT_FALSE(PictureFolder().contains(QStringLiteral("save3_1_kunde.jpg")));
+    EXPECT_FALSE(PictureFolder(loginContext().ProgramDir).contains(QStringLiteral("save1_1_kunde.jpg")));
+    EXPECT_FALSE(PictureFolder(loginContext().ProgramDir).contains(QStringLiteral("save3_1_kunde.jpg")));
     const QString logged = upload.progress.runLog.filter(QStringLiteral("Beginne Bilderupload mit ID ")).value(0);
     const int serverId = logged.mid(logged.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
     ASSERT_GT(serverId, 0);
@@ -201,7 +201,7 @@ TEST(TransferListUploader, FailedPostEndsTheStepAndOnlyReadyRowsOfTheAccountAreS
     const int first = fixture.addTransferListing(QStringLiteral("Eins"));
     const int second = fixture.addTransferListing(QStringLiteral("Zwei"));
     {
-        Database db;
+        Database db{fixture.dir().path()};
         db.open();
         Statement::run(db, QStringLiteral("UPDATE auktionen SET status=3 WHERE id=:id"), {{QStringLiteral(":id"), second}});
     }
@@ -237,7 +237,7 @@ TEST(TransferListUploader, DescriptionCharactersBeyondWindows1252ArriveAsReferen
     fixture.writePicture(QStringLiteral("save1_1_kunde.jpg"));
     const int id = fixture.addTransferListing(QStringLiteral("Haken"), QStringLiteral("save1_1_kunde.jpg"));
     {
-        Database db;
+        Database db{fixture.dir().path()};
         db.open();
         Statement::run(db, QStringLiteral("UPDATE auktionen SET beschreibung=:desc WHERE id=:id"),
                        {{QStringLiteral(":desc"), QStringLiteral("<p>Größe þ ÿ € ✓ 😀</p>")}, {QStringLiteral(":id"), id}});

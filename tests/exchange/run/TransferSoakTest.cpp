@@ -72,7 +72,7 @@ public:
     {
         const int refused = m_fixture.addTransferListing(QStringLiteral("Unbekannte Kategorie"));
         const int unchecked = m_fixture.addTransferListing(QStringLiteral("Nicht geprüft"));
-        Database db;
+        Database db{loginContext().ProgramDir};
         Statement::run(db, QStringLiteral("UPDATE auktionen SET kategorie=987654 WHERE id=:id"),
                        {{QStringLiteral(":id"), refused}});
         Statement::run(db, QStringLiteral("UPDATE auktionen SET status=3 WHERE id=:id"),
@@ -97,7 +97,7 @@ public:
 
     void run()
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         const AccountSession session = loginContext().session();
         ExchangeRun run(m_client, db, session, m_progress, m_pictures);
         ExchangeRun::Settings settings;
@@ -148,7 +148,7 @@ private:
 
 QStringList localTitles(int userID, const QString &lists)
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     Statement titles(db, QStringLiteral("SELECT titel FROM auktionen WHERE userID=:user AND artliste IN (%1)").arg(lists));
     titles.bind(QStringLiteral(":user"), userID).exec();
     QStringList result;

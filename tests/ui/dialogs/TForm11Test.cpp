@@ -1,7 +1,8 @@
+#include "ui/dialogs/TForm11.h"
+#include "core/LoginContext.h"
 #include "store/OptionFile.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramDir.h"
-#include "ui/dialogs/TForm11.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -35,7 +36,7 @@ TEST(TForm11, WithoutOptionFileShowsDefaultsAndSavesThem)
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("60"));
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    const OptionFile options;
+    const OptionFile options{loginContext().ProgramDir};
     EXPECT_EQ(options.load(), 1);
     EXPECT_EQ(options.loadDaysText(), QStringLiteral("60"));
 }
@@ -78,22 +79,22 @@ TEST(TForm11, SavingAWrongDayCountCorrectsItFirst)
     prompts.expectMessage(TooMany);
     dialog.Button1Click();
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("60"));
-    EXPECT_FALSE(QFile::exists(OptionFile().path()));
+    EXPECT_FALSE(QFile::exists(OptionFile(loginContext().ProgramDir).path()));
     dialog.Button1Click();
-    EXPECT_EQ(OptionFile().loadDaysText(), QStringLiteral("60"));
+    EXPECT_EQ(OptionFile(loginContext().ProgramDir).loadDaysText(), QStringLiteral("60"));
 }
 
 TEST(TForm11, UncheckedAuctionDataDisablesTheDayCountButKeepsIt)
 {
     TempProgramDir dir;
     ScriptedPrompter prompts;
-    OptionFile().save(true, QStringLiteral("14"));
+    OptionFile(loginContext().ProgramDir).save(true, QStringLiteral("14"));
     TForm11 dialog;
     EXPECT_EQ(dialog.Edit1->text(), QStringLiteral("14"));
     dialog.CheckBox1->click();
     EXPECT_FALSE(dialog.Edit1->isEnabled());
     dialog.Button1Click();
-    const OptionFile options;
+    const OptionFile options{loginContext().ProgramDir};
     EXPECT_EQ(options.load(), 0);
     EXPECT_EQ(options.loadDaysText(), QStringLiteral("14"));
 }

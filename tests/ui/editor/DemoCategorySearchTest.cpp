@@ -22,7 +22,7 @@ class DemoCategorySearchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         HttpClient client(HttpClient::Kind::ExchangeWindow);
         RecordingProgress progress;

@@ -4,7 +4,6 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
 #include "core/Prompter.h"
 #include "store/Statement.h"
 #include "ui/editor/description/DescriptionEditor.h"
@@ -27,7 +26,6 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        ProcessLocale::useDecimalComma();
         Statement::run(*db, QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
                                            "VALUES (1, '0,01', '9,99', '0,10', 11), (2, '10', '49,99', '0,25', 11)"));
         Statement::run(*db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (1, 'Fett', '0,40', 11)"));

@@ -2,7 +2,6 @@
 
 #include "tests/ui/editor/EditorFixture.h"
 
-#include "core/ProcessLocale.h"
 #include "store/Statement.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
@@ -20,11 +19,7 @@ QStringList messagesOf(const ListingCheck::Result &result)
 
 class ListingCheckTest : public EditorFixture {
 protected:
-    void SetUp() override
-    {
-        EditorFixture::SetUp();
-        ProcessLocale::useDecimalComma();
-    }
+    void SetUp() override { EditorFixture::SetUp(); }
 
     ListingEditor &logic()
     {

@@ -4,7 +4,6 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/AppError.h"
-#include "core/ProcessLocale.h"
 #include "csvimport/CsvImport.h"
 #include "listing/AuctionCheck.h"
 #include "listing/ListingCheck.h"
@@ -32,7 +31,6 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        ProcessLocale::useDecimalComma();
         m_session = session();
         logic = std::make_unique<ListingEditor>(m_session, *db);
         logic->setUp(draft, true);

@@ -4,10 +4,9 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
+#include "listing/MultiUserArticle.h"
 #include "store/Statement.h"
 #include "tests/support/RealBoxCloser.h"
-#include "listing/MultiUserArticle.h"
 #include "ui/editor/description/DescriptionEditor.h"
 
 #include <QComboBox>
@@ -28,7 +27,6 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        ProcessLocale::useDecimalComma();
         Statement::run(*db, QStringLiteral("INSERT INTO user (id, usern, password, uid, name, plz, ort, aukid, hauptid) "
                                            "VALUES (2, 'meister', 'geheim', 'm1', 'A', '80331', 'München', 0, 0), "
                                            "(3, 'meister', 'geheim', 's11', 'B', '', '', 11, 2), "

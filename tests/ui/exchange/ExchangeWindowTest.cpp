@@ -67,13 +67,13 @@ TEST(ExchangeWindow, RoadOfOneListingFromTheTransferListToTheSoldList)
     EXPECT_EQ(fixture.countListings(3), 0);
     ASSERT_EQ(fixture.countListings(0), 1);
 
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     const int serverId = Statement::scalar(db, QStringLiteral("SELECT artID FROM auktionen WHERE artliste=0")).toInt();
     const QStringList pictures = fixture.server().receivedPictures(serverId);
     ASSERT_EQ(pictures.size(), 2);
     for (const QString &name : pictures)
-        EXPECT_TRUE(PictureFolder().contains(name)) << name.toStdString();
+        EXPECT_TRUE(PictureFolder(loginContext().ProgramDir).contains(name)) << name.toStdString();
     EXPECT_GT(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM categories WHERE aukid=11")).toInt(), 2000)
         << "the run brought the master data";
 
@@ -101,7 +101,7 @@ TEST(ExchangeWindow, StepsFollowTheStartersSettingsAndTheLoadOption)
     for (const auto &c : cases) {
         ServerFixture fixture;
         ScriptedPrompter prompts;
-        OptionFile().save(c.load, QStringLiteral("30"));
+        OptionFile(loginContext().ProgramDir).save(c.load, QStringLiteral("30"));
         fixture.addTransferListing(QStringLiteral("Eine"));
         fixture.server().resetRequestCounts();
         prompts.expectMessage(Finished);
@@ -119,7 +119,7 @@ TEST(ExchangeWindow, NewVersionStopsTheRunAndEndedAuctionsGoAtEveryRun)
     ServerFixture fixture;
     ScriptedPrompter prompts;
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement::run(db, QStringLiteral("INSERT INTO auktionen (userID, aukID, artliste, titel, ende) VALUES "
                                           "(:u, 11, 0, 'vorbei', '2001-01-01 10:00:00'), "

@@ -1,7 +1,8 @@
+#include "ui/login/PasswordChange.h"
+#include "core/LoginContext.h"
 #include "store/Accounts.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramDir.h"
-#include "ui/login/PasswordChange.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ TEST(PasswordChange, StoresTheNewPasswordOnlyWhenTheOldOneMatchesAndBothNewOnesA
         SCOPED_TRACE(c.what);
         TempProgramDir dir;
         ScriptedPrompter prompts;
-        Accounts accounts;
+        Accounts accounts{loginContext().ProgramDir};
         Accounts::NewUser user;
         user.usern = QStringLiteral("anna");
         user.password = QStringLiteral("alt");

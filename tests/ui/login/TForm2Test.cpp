@@ -1,20 +1,19 @@
+#include "ui/login/TForm2.h"
 #include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
 #include "core/ProgramInfo.h"
-#include "ui/exchange/TForm5.h"
 #include "store/Database.h"
+#include "store/ListKinds.h"
 #include "store/Statement.h"
 #include "tests/support/MainLoopRun.h"
 #include "tests/support/RealBoxCloser.h"
 #include "tests/support/SampleData.h"
-#include "tests/support/ServerFixture.h"
 #include "tests/support/ScriptedPrompter.h"
+#include "tests/support/ServerFixture.h"
 #include "tests/support/TempProgramDir.h"
-#include "store/ListKinds.h"
 #include "ui/accounts/TForm12.h"
 #include "ui/accounts/TForm3.h"
 #include "ui/dialogs/TForm11.h"
-#include "ui/login/TForm2.h"
+#include "ui/exchange/TForm5.h"
 #include "ui/main/TForm1.h"
 
 #include <QAction>
@@ -203,7 +202,6 @@ TEST_F(LoginWindow, LoginFillsTheLoginContextAndOpensTheMainWindow)
     EXPECT_EQ(c.wiedereinstellen, 2);
     EXPECT_EQ(c.zust[1], QStringLiteral("Gebraucht"));
     EXPECT_TRUE(c.zust[3].isEmpty());
-    EXPECT_EQ(ProcessLocale::decimalSeparator(), QLatin1Char(','));
     ASSERT_EQ(main->listView(ListKinds::TransferList)->topLevelItemCount(), 1);
     EXPECT_EQ(main->listView(ListKinds::TransferList)->topLevelItem(0)->text(3), QStringLiteral("12,50 EUR"));
 }
@@ -233,7 +231,6 @@ TEST_F(LoginWindow, AChangeOfUserReturnsToTheLoginAndAMultiUserMasterKeepsTheHou
     EXPECT_EQ(login->currentMainWindow(), nullptr);
     EXPECT_TRUE(login->ListView1->selectedItems().isEmpty());
     EXPECT_FALSE(login->Edit1->isVisible());
-    EXPECT_EQ(ProcessLocale::decimalSeparator(), QLatin1Char(','));
 
     TForm1 *second = logIn(QStringLiteral("chef"), QStringLiteral("master"));
     ASSERT_NE(second, nullptr);

@@ -1,11 +1,9 @@
-#include "core/ProcessLocale.h"
 #include "ui/main/DataAge.h"
 
 #include <gtest/gtest.h>
 
 TEST(DataAge, NoDownloadYetIsShownInRedAndAnyOtherStampAsItsAge)
 {
-    ProcessLocale::useDecimalComma();
     const QDateTime now(QDate(2026, 12, 11), QTime(12, 30, 15));
     const struct {
         std::optional<QString> stored;

@@ -1,12 +1,10 @@
-#include "core/AppError.h"
-#include "core/LoginContext.h"
-#include "core/ProcessLocale.h"
-#include "tests/support/TempProgramDir.h"
-#include "store/ListKinds.h"
-#include "ui/main/ListPaging.h"
 #include "ui/main/ListRowFormatter.h"
+#include "core/AppError.h"
+#include "store/ListKinds.h"
 #include "store/Listings.h"
 #include "store/TextHelpers.h"
+#include "tests/support/TempProgramDir.h"
+#include "ui/main/ListPaging.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +21,10 @@ FieldRows oneRow(const QVariant &titel, const QVariant &startpreis, const QVaria
     return rows;
 }
 
+const QString Euro = QStringLiteral("EUR");
+
 class ListRowFormatterTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        loginContext().MoneySymbol = QStringLiteral("EUR");
-        ProcessLocale::useDecimalComma();
-    }
     TempProgramDir dir;
 };
 
@@ -75,10 +70,10 @@ TEST_F(ListRowFormatterTest, ZeroOrMissingAmountsMeanNoBuyNowPriceAndNoBid)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.amount);
-        EXPECT_EQ(ListRowFormatter::buyNowText(QString::fromUtf8(c.amount)), QString::fromUtf8(c.buyNow));
-        EXPECT_EQ(ListRowFormatter::highestBidText(QString::fromUtf8(c.amount)), QString::fromUtf8(c.bid));
+        EXPECT_EQ(ListRowFormatter::buyNowText(QString::fromUtf8(c.amount), Euro), QString::fromUtf8(c.buyNow));
+        EXPECT_EQ(ListRowFormatter::highestBidText(QString::fromUtf8(c.amount), Euro), QString::fromUtf8(c.bid));
     }
-    EXPECT_THROW(ListRowFormatter::buyNowText(QStringLiteral("zwölf")), AppError);
+    EXPECT_THROW(ListRowFormatter::buyNowText(QStringLiteral("zwölf"), Euro), AppError);
 }
 
 TEST_F(ListRowFormatterTest, EndsAreShownTheGermanWayWhateverFormTheyAreStoredIn)
@@ -116,7 +111,7 @@ TEST_F(ListRowFormatterTest, IconsFollowPictureAndUncheckedStatus)
 TEST_F(ListRowFormatterTest, EachListLaysOutItsSubItemsWithTheIdLast)
 {
     const QDateTime now(QDate(2010, 1, 4), QTime(13, 2, 6));
-    const ListRowFormatter formatter(now);
+    const ListRowFormatter formatter(Euro, now);
     const FieldRows rows = oneRow(QStringLiteral("Uhr"), 12.5, 0.0, 20.0, QStringLiteral("pic.jpg"), qlonglong(0),
         qlonglong(3), QStringLiteral("2010-01-05 14:03:07"));
 
@@ -147,8 +142,8 @@ TEST_F(ListRowFormatterTest, ARefreshedRowNamesAnUnknownTypeAndShowsTheUnchecked
 {
     const FieldRows rows = oneRow(QStringLiteral("Uhr"), 1.0, 0.0, 0.0, QStringLiteral("pic.jpg"), qlonglong(3),
         qlonglong(9), QVariant());
-    const ListRowTexts paged = ListRowFormatter().pageRow(ListKinds::TransferList, rows, 0);
-    const ListRowTexts refreshed = ListRowFormatter().refreshedRow(ListKinds::TransferList, rows, 0);
+    const ListRowTexts paged = ListRowFormatter(Euro).pageRow(ListKinds::TransferList, rows, 0);
+    const ListRowTexts refreshed = ListRowFormatter(Euro).refreshedRow(ListKinds::TransferList, rows, 0);
     EXPECT_EQ(paged.subItems.at(1), QStringLiteral("ERROR bei der Bestimmung"));
     EXPECT_EQ(refreshed.subItems.at(1), QStringLiteral("ERROR bei der Bestimmung: 9"));
     EXPECT_EQ(refreshed.icon, ListRowTexts::UncheckedIcon);
@@ -205,7 +200,7 @@ TEST(ListPaging, APageBeyondTheLastStaysUntilPagedBack)
 TEST_F(ListRowFormatterTest, RemainingTimesMatchTheTextHelpersToTheSecond)
 {
     const QDateTime now(QDate(2024, 3, 30), QTime(22, 15, 40, 750));
-    const ListRowFormatter formatter(now);
+    const ListRowFormatter formatter(Euro, now);
     for (qint64 offset : {0LL, 1LL, -1LL, 59LL, 3600LL, 90061LL, 86400LL * 30, 86399LL, -86400LL * 2, 7200LL + 5})
     {
         const QString stored = QDateTime(now.date(), now.time()).addSecs(offset).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));

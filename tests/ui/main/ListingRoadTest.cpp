@@ -72,13 +72,14 @@ class ListingRoadTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        OptionFile().save(true, QStringLiteral("60"));
+        OptionFile(loginContext().ProgramDir).save(true, QStringLiteral("60"));
         QImage photo(1200, 900, QImage::Format_RGB32);
         photo.fill(QColor(150, 110, 60));
         picturePath = pictureDir.path() + QStringLiteral("/uhr.jpg");
         ASSERT_TRUE(photo.save(picturePath, "JPEG"));
         // As a login does: the auction house's row goes into the login context.
-        static_cast<AuctionHouse &>(loginContext()) = Accounts().auctionHouseRow(ServerFixture::HouseId);
+        static_cast<AuctionHouse &>(loginContext())
+            = Accounts(loginContext().ProgramDir).auctionHouseRow(ServerFixture::HouseId);
         form = std::make_unique<TForm1>();
         form->SetUpAccount(fixture.user(), fixture.password(), fixture.uid(), nullptr);
         loginContext().userID = fixture.userID();
@@ -165,14 +166,14 @@ TEST_F(ListingRoadTest, OneListingFromTheEditorToTheServerAndBackAsRunning)
     transferRun();
     ASSERT_EQ(form->listView(0)->topLevelItemCount(), 1);
     EXPECT_TRUE(form->listView(0)->topLevelItem(0)->text(0).contains(Title));
-    Database db;
+    Database db{loginContext().ProgramDir};
     Statement running(db, QStringLiteral("SELECT artID, pic1 FROM auktionen WHERE artliste=0 AND titel=:t"));
     running.bind(QStringLiteral(":t"), Title).exec();
     ASSERT_TRUE(running.next());
     const int serverId = running.value(0).toInt();
     const QString picture = running.value(1).toString();
     ASSERT_FALSE(picture.isEmpty());
-    EXPECT_GT(QImage(PictureFolder().filePath(picture)).height(), 0) << picture.toStdString();
+    EXPECT_GT(QImage(PictureFolder(loginContext().ProgramDir).filePath(picture)).height(), 0) << picture.toStdString();
 
     const QMap<QString, QString> uploaded = fixture.server().listingRecord(serverId);
     EXPECT_EQ(uploaded.value(QStringLiteral("titel")), Title);

@@ -31,7 +31,7 @@ TEST(TForm1Transfer, TheToolButtonRunsTheStepsOfTheLoadSettingAndTheListsReload)
     for (const auto &c : cases) {
         ServerFixture fixture;
         ScriptedPrompter prompts;
-        OptionFile().save(c.load, QStringLiteral("60"));
+        OptionFile(loginContext().ProgramDir).save(c.load, QStringLiteral("60"));
         fixture.server().addListing(fixture.user(), 0, QStringLiteral("Schon online"));
         fixture.addTransferListing(QStringLiteral("Frisch hochgeladen"));
         fixture.server().resetRequestCounts();

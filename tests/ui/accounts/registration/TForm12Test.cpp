@@ -29,7 +29,7 @@ struct MasterLogin {
     MasterLogin()
     {
         fixture.server().addAccount(Trader, TraderPassword);
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement::run(db, QStringLiteral("UPDATE auktionshaus SET url=:url WHERE id=12"),
                        {{QStringLiteral(":url"), fixture.server().baseUrl()}});
@@ -49,7 +49,7 @@ struct MasterLogin {
 
     int masterOf(const QString &usern, int aukid) const
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         return Statement::scalar(db, QStringLiteral("SELECT hauptid FROM user WHERE usern=:u AND aukid=:a"),
                                  {{QStringLiteral(":u"), usern}, {QStringLiteral(":a"), aukid}})
@@ -110,7 +110,7 @@ TEST(MultiUserManagement, MasterWithoutSubAccountsSeesEveryAuctionHouseSortedByN
     EXPECT_EQ(form.ListView1->count(), 0);
     ASSERT_EQ(form.ListView2->topLevelItemCount(), 3);
     const QStringList names{QStringLiteral("Karvento"), QStringLiteral("Lindomarkt"), QStringLiteral("Morvelia")};
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     for (int i = 0; i < names.size(); ++i) {
         const QTreeWidgetItem *item = form.ListView2->topLevelItem(i);

@@ -32,7 +32,7 @@ const QString NewPassword = QStringLiteral("ge&heim=1 ü");
 
 void setHouseUrl(int houseId, const QString &url)
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     Statement::run(db, QStringLiteral("UPDATE auktionshaus SET url=:url WHERE id=:id"),
                    {{QStringLiteral(":url"), url}, {QStringLiteral(":id"), houseId}});
@@ -40,7 +40,7 @@ void setHouseUrl(int houseId, const QString &url)
 
 int countUsers(const QString &usern)
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     return Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM user WHERE usern=:u"), {{QStringLiteral(":u"), usern}})
         .toInt();
@@ -48,7 +48,7 @@ int countUsers(const QString &usern)
 
 int countRows(const QString &sql, const QVariantMap &values = {})
 {
-    Database db;
+    Database db{loginContext().ProgramDir};
     db.open();
     return Statement::scalar(db, sql, values).toInt();
 }
@@ -101,7 +101,7 @@ TEST(Registration, WithoutTheDefaultHouseNobodyCanRegister)
     ServerFixture fixture;
     ScriptedPrompter prompts;
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement::run(db, QStringLiteral("DELETE FROM auktionshaus WHERE id=11"));
     }
@@ -148,7 +148,7 @@ TEST(Registration, StoresTheServersNineFieldsAndRunsTheFirstTransfer)
         EXPECT_FALSE(registration.window.isVisible());
         EXPECT_EQ(registration.window.result(), QDialog::Accepted);
 
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement row(db, QStringLiteral("SELECT * FROM user WHERE usern=:u"));
         row.bind(QStringLiteral(":u"), NewUser).exec();
@@ -282,7 +282,7 @@ TEST(Registration, DatabaseErrorIsShownAndTheWindowStaysReady)
     ScriptedPrompter prompts;
     fixture.server().addAccount(NewUser, NewPassword);
     {
-        Database db;
+        Database db{loginContext().ProgramDir};
         db.open();
         Statement::run(db, QStringLiteral("CREATE TRIGGER refuse_users BEFORE INSERT ON user "
                                           "BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END"));
