@@ -38,6 +38,20 @@ namespace {
 const QString InUseStyle = QStringLiteral("QComboBox { background: white; }");
 const QString UnusedStyle = QStringLiteral("QComboBox { background: silver; }");
 const QString ChoosePrompt = QStringLiteral("Bitte wählen");
+// What the shipping-method list shows while no entry is chosen; never a value of the listing.
+const QString ChooseMethodPrompt = QStringLiteral("-- Bitte wählen");
+
+// The text of the list's chosen entry; empty while none is chosen.
+QString chosenEntry(const QComboBox *list)
+{
+    return list->currentIndex() >= 0 ? list->itemText(list->currentIndex()) : QString();
+}
+
+// Chooses the entry with that text, or none when the list has no such entry.
+void chooseEntry(QComboBox *list, const QString &text)
+{
+    list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text));
+}
 const QString EmptyPictureText = QStringLiteral("Hier klicken\noder JPEG-Datei\nhierher ziehen");
 const QString PictureFilter = QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)");
 
@@ -493,7 +507,7 @@ QWidget *TForm8::buildShippingCosts()
     ComboBox12->setMinimumContentsLength(26);
     ComboBox12->addItems(ShippingRules::designMethods());
     ComboBox12->setCurrentIndex(-1);
-    ComboBox12->setEditText(QStringLiteral("-- Bitte wählen"));
+    ComboBox12->setEditText(ChooseMethodPrompt);
     Edit7 = lineEdit("Edit7", QStringLiteral("0"));
     Label17 = buddyLabel(QStringLiteral("Verpackung && Versand"), ComboBox12, "Label17");
     Label19 = label(QStringLiteral("€"), "Label19");
@@ -861,6 +875,29 @@ void TForm8::searchHitChosen(int row)
     CategorySearchList->hide();
 }
 
+void TForm8::showShipping(const ListingDraft &d)
+{
+    (d.buyerPays ? RadioButton2 : RadioButton1)->setChecked(true);
+    if (d.buyerPays)
+        versand_kON();
+    else
+        versand_kOFF();
+    (d.costsGiven ? RadioButton4 : RadioButton3)->setChecked(true);
+    if (d.costsGiven)
+        versand_angabeON();
+    else
+        versand_angabeOFF();
+    // After the panel: in mode 4 it fills the lists anew.
+    if (m_editor->session().house.versandangabe == AuctionHouse::ShippingInformation) {
+        chooseEntry(versicherung, d.shippingMethod);
+        return;
+    }
+    chooseEntry(ComboBox12, d.shippingMethod);
+    if (ComboBox12->currentIndex() < 0)
+        ComboBox12->setEditText(ChooseMethodPrompt);
+    chooseEntry(versicherung, d.insuranceOption);
+}
+
 void TForm8::versand_kOFF()
 {
     versand_k->hide();
@@ -1030,7 +1067,7 @@ ListingDraft TForm8::draft() const
     d.international = CheckBox1->isChecked();
     d.costsGiven = RadioButton4->isChecked();
     const bool informationMode = m_editor->session().house.versandangabe == AuctionHouse::ShippingInformation;
-    d.shippingMethod = informationMode ? versicherung->currentText() : ComboBox12->currentText();
+    d.shippingMethod = chosenEntry(informationMode ? versicherung : ComboBox12);
     d.shippingCost = Edit7->text();
     d.insuranceOption = versicherung->currentIndex() >= 0 ? versicherung->currentText() : QString();
     d.insuranceCost = Edit8->text();
@@ -1080,6 +1117,7 @@ void TForm8::showDraft(const ListingDraft &d)
     Galerie->setChecked(d.gallery);
     Startseite->setChecked(d.frontPage);
     CheckBox1->setChecked(d.international);
+    showShipping(d);
     Edit7->setText(d.shippingCost);
     Edit8->setText(d.insuranceCost);
     for (size_t i = 0; i < ExtendedCosts.size(); ++i)

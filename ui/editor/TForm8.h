@@ -233,6 +233,7 @@ private:
     void applyShape();
     void applyTypeLayout(int code);
     void showCascade();
+    void showShipping(const ListingDraft &d);
     void showDurations();
     void showPicture(int slot);
     void showPriceLabels(bool shown);

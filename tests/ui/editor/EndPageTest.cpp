@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -155,6 +157,48 @@ TEST_F(EndPageTest, ARealFindingsBoxClosesAndTheEditorStays)
     EXPECT_TRUE(form.isVisible());
     // The last finding is the missing description.
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+}
+
+// What a seller does to a prepared listing: save it, open it again, save it unchanged.
+TEST_F(EndPageTest, ASavedListingOpenedAndSavedAgainStoresTheSameRow)
+{
+    const auto storedRow = [this](int id) {
+        QSqlQuery query(db->connection());
+        query.prepare(QStringLiteral("SELECT * FROM auktionen WHERE id=?"));
+        query.addBindValue(id);
+        QVariantMap row;
+        if (query.exec() && query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                row.insert(query.record().fieldName(i), query.value(i));
+        }
+        return row;
+    };
+    TForm8 &form = openEditor();
+    fillListing(form);
+    ListingDraft draft = form.draft();
+    draft.buyerPays = true;
+    draft.costsGiven = true;
+    draft.shippingMethod = QStringLiteral("HERMES");
+    draft.shippingCost = QStringLiteral("4,9");
+    draft.international = true;
+    form.showDraft(draft);
+    form.ComboBox11->setCurrentIndex(0);
+    form.PageControl1->setCurrentWidget(form.TabSheet5);
+    form.Button1Click();
+    const int id = form.ListingId;
+    const QVariantMap first = storedRow(id);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_EQ(first.value(QStringLiteral("versandtrager")).toInt(), 1);
+    EXPECT_EQ(first.value(QStringLiteral("versandoption")).toString(), QStringLiteral("HERMES"));
+
+    editor = std::make_unique<TForm8>(session());
+    editor->LoadListing(id, ListingLoad::Source::Saved, true);
+    editor->ComboBox11->setCurrentIndex(0);
+    editor->show();
+    editor->PageControl1->setCurrentWidget(editor->TabSheet5);
+    editor->Button1Click();
+    EXPECT_EQ(editor->ListingId, id);
+    EXPECT_EQ(storedRow(id), first);
 }
 
 } // namespace

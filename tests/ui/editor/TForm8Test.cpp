@@ -232,6 +232,35 @@ TEST_P(TForm8ShippingTest, BuyerPaysShowsThePanelOfTheMode)
     EXPECT_FALSE(form.versand_k->isVisible());
 }
 
+// Shipping terms shown from a draft are read back unchanged, with the panels the terms
+// call for, in every shipping mode.
+TEST_P(TForm8ShippingTest, ShippingTermsComeBackAsShown)
+{
+    const ShippingCase c = GetParam();
+    setHouse(QStringLiteral("versandangabe"), c.mode);
+    TForm8 &form = openEditor();
+    form.PageControl1->setCurrentWidget(form.TabSheet3);
+    const QString method = c.mode == 4 ? QStringLiteral("DHL Päckchen (Inland)") : QStringLiteral("HERMES");
+    for (const bool buyerPays : {true, false}) {
+        for (const bool costsGiven : {true, false}) {
+            SCOPED_TRACE(::testing::Message() << "buyer pays " << buyerPays << ", costs given " << costsGiven);
+            ListingDraft shown = form.draft();
+            shown.buyerPays = buyerPays;
+            shown.costsGiven = costsGiven;
+            shown.shippingMethod = method;
+            shown.shippingCost = QStringLiteral("4,9");
+            form.showDraft(shown);
+            const ListingDraft read = form.draft();
+            EXPECT_EQ(read.buyerPays, buyerPays);
+            EXPECT_EQ(read.costsGiven, costsGiven);
+            EXPECT_EQ(read.shippingMethod, method);
+            EXPECT_EQ(read.shippingCost, QStringLiteral("4,9"));
+            EXPECT_EQ(form.versand_k->isVisible(), buyerPays && c.details);
+            EXPECT_EQ(!form.versandkosten->isHidden(), costsGiven);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, TForm8ShippingTest,
                          ::testing::Values(ShippingCase{0, false, true, true}, ShippingCase{1, true, false, true},
                                            ShippingCase{2, true, false, false}, ShippingCase{3, true, false, false},
@@ -250,6 +279,19 @@ TEST_F(TForm8Test, ModeFourOffersShippingInformationInTheSecondRow)
     EXPECT_EQ(form.ComboBox12->count(), 30);
     form.versicherung->setCurrentIndex(4);
     EXPECT_EQ(form.draft().shippingMethod, QStringLiteral("Post Bücher - Warensendung (Inland)"));
+}
+
+TEST_F(TForm8Test, NoChosenShippingMethodIsAnEmptyTextNotThePrompt)
+{
+    TForm8 &form = openEditor();
+    EXPECT_EQ(form.ComboBox12->currentText(), QStringLiteral("-- Bitte wählen"));
+    EXPECT_EQ(form.draft().shippingMethod, QString());
+    ListingDraft shown = form.draft();
+    shown.buyerPays = true;
+    shown.shippingMethod = QStringLiteral("Brieftaube");
+    form.showDraft(shown);
+    EXPECT_EQ(form.draft().shippingMethod, QString()) << "no entry of the list has that text";
+    EXPECT_EQ(form.ComboBox12->currentText(), QStringLiteral("-- Bitte wählen"));
 }
 
 TEST_F(TForm8Test, ExtendedShippingShowsTheGridWhenCostsAreGiven)
