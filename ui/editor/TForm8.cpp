@@ -741,6 +741,8 @@ void TForm8::applyShape()
     setShown({Label66, ComboBox10}, shape.countryShown);
     ComboBox10->clear();
     ComboBox10->addItems(m_editor->countries());
+    // A filled list chooses its first entry by itself; the country stays the seller's choice.
+    chooseEntry(ComboBox10, m_draft.country);
     ListBox7->clear();
     ListBox7->addItems(m_editor->paymentMethods());
     for (int position : m_draft.paymentPositions) {
@@ -819,7 +821,9 @@ void TForm8::showDurations()
 {
     ComboBox1->clear();
     ComboBox1->addItems(m_editor->durationNames());
-    ComboBox1->setCurrentIndex(m_draft.durationIndex < ComboBox1->count() ? m_draft.durationIndex : -1);
+    // Without a duration of its own a listing gets the first one.
+    const int duration = std::max(m_draft.durationIndex, 0);
+    ComboBox1->setCurrentIndex(duration < ComboBox1->count() ? duration : -1);
 }
 
 void TForm8::showCascade()
@@ -918,8 +922,10 @@ void TForm8::versand_kON()
     if (m_editor->session().house.versandangabe == AuctionHouse::ShippingInformation) {
         ComboBox12->clear();
         ComboBox12->addItems(panel.methods);
+        ComboBox12->setCurrentIndex(-1);
         versicherung->clear();
         versicherung->addItems(panel.insurances);
+        versicherung->setCurrentIndex(-1);
     }
 }
 

@@ -63,7 +63,6 @@ TEST_F(EndPageTest, EmptyListingShowsItsFindingsInOneBoxAndStaysOnAllgemein)
     form.Edit1->clear();
     form.Edit4->setText(QStringLiteral("0"));
     prompts.expectMessage(QStringLiteral("Bitte wählen Sie eine Kategorie aus!\r\n"
-                                         "Sie haben keine Laufzeitbestimmt!\r\n"
                                          "Eine Zahlungsmethode ist pflicht!\r\n"
                                          "Sie benötigen einen Titel für die Auktion!\r\n"
                                          "Die Artikelbeschreibung fehlt!\r\n"

@@ -4,7 +4,9 @@
 #include "tests/ui/editor/EditorFixture.h"
 
 #include "core/LoginContext.h"
+#include "listing/ListingCheck.h"
 #include "listing/PaymentChoice.h"
+#include "store/Statement.h"
 #include "ui/widgets/WidgetPrompter.h"
 
 #include <QApplication>
@@ -279,6 +281,29 @@ TEST_F(TForm8Test, ModeFourOffersShippingInformationInTheSecondRow)
     EXPECT_EQ(form.ComboBox12->count(), 30);
     form.versicherung->setCurrentIndex(4);
     EXPECT_EQ(form.draft().shippingMethod, QStringLiteral("Post Bücher - Warensendung (Inland)"));
+}
+
+// What a new listing starts with where the seller has chosen nothing yet.
+TEST_F(TForm8Test, ANewListingHasTheFirstDurationButNoCountryAndNoShippingInformation)
+{
+    setHouse(QStringLiteral("typ"), 2);
+    setHouse(QStringLiteral("versandangabe"), 4);
+    Statement::run(*db, QStringLiteral("INSERT INTO land (id, land, aukid) VALUES (1, 'Deutschland', 11), (2, 'Österreich', 11)"));
+    TForm8 &form = openEditor();
+    ASSERT_EQ(form.ComboBox10->count(), 2);
+    const ListingDraft fresh = form.draft();
+    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(fresh.durationIndex, 0);
+    EXPECT_EQ(form.ComboBox10->currentIndex(), -1);
+    EXPECT_EQ(fresh.country, QString());
+    form.RadioButton2->click();
+    EXPECT_EQ(form.versicherung->currentIndex(), -1);
+    EXPECT_EQ(form.draft().shippingMethod, QString());
+    ListingDraft checked = form.draft();
+    ListingValues values;
+    const QString findings = ListingCheck(form.editor()).check(checked, ListingCheck::Mode::Full, values).text();
+    EXPECT_TRUE(findings.contains(QStringLiteral("Bitte wählen Sie ihr Land aus!"))) << findings.toStdString();
+    EXPECT_FALSE(findings.contains(QStringLiteral("Sie haben keine Laufzeitbestimmt!"))) << findings.toStdString();
 }
 
 TEST_F(TForm8Test, NoChosenShippingMethodIsAnEmptyTextNotThePrompt)
