@@ -3,7 +3,9 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
+#include "store/FeeTables.h"
 #include "listing/ListingSave.h"
+#include "listing/OptionPriceLabels.h"
 #include "listing/PaymentChoice.h"
 #include "ui/editor/description/DescriptionEditor.h"
 #include "ui/editor/description/DescriptionPreview.h"
@@ -721,6 +723,7 @@ void TForm8::FormCreate()
         SetMultiUserLayout(true, false);
         FillAuctionHouseList();
     }
+    guarded([this] { ShowOptionPrices(QStringLiteral("update")); });
     // The search reads the whole tree once; do it while the seller looks at the window,
     // so the first search answers at once.
     QTimer::singleShot(0, this, [this] { guarded([this] { m_editor->search(); }); });
@@ -1329,6 +1332,32 @@ bool TForm8::saveMultiUserEntry()
     return true;
 }
 
+void TForm8::ShowOptionPrices(const QString &mode)
+{
+    if (mode != QLatin1String("update"))
+        return;
+    const QString &money = m_editor->session().house.MoneySymbol;
+    Label19->setText(money);
+    Label20->setText(money);
+    FeeTables tables(m_editor->session().ProgramDir);
+    for (const OptionPriceLabels::Label &label : OptionPriceLabels::labelsFor(tables.extraPrices(m_editor->editorAukId()), money))
+        optionPriceLabel(label.extra)->setText(label.text);
+}
+
+QLabel *TForm8::optionPriceLabel(int extra) const
+{
+    switch (extra) {
+    case OptionPriceLabels::Bold: return Label41;
+    case OptionPriceLabels::Highlight: return Label43;
+    case OptionPriceLabels::TopCategory: return Label42;
+    case OptionPriceLabels::SecondPicture: return PicturePrices[1];
+    case OptionPriceLabels::ThirdPicture: return PicturePrices[2];
+    case OptionPriceLabels::Gallery: return Label60;
+    case OptionPriceLabels::FrontPage: return Label61;
+    default: return nullptr;
+    }
+}
+
 void TForm8::switchToEntry(int row)
 {
     const ListingDraft current = draft();
@@ -1346,6 +1375,7 @@ void TForm8::switchToEntry(int row)
     m_draft = next;
     applyShape();
     applyTypeLayout(next.auctionType);
+    guarded([this] { ShowOptionPrices(QStringLiteral("update")); });
     showDraft(next);
     m_editor->cascade().setChosen(next.categoryId);
     showCascade();

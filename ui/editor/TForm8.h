@@ -72,6 +72,11 @@ public:
     // Fills the window from a stored listing; in edit mode the save updates that row.
     // Runs the set-up first when it has not run yet.
     void LoadListing(int id, ListingLoad::Source source, bool editMode);
+    // "update": shows the auction house's price beside each paid extra and picture, and
+    // its money symbol beside the shipping costs; any other mode does nothing.
+    void ShowOptionPrices(const QString &mode);
+    // The label showing the price of an extra (OptionPriceLabels::Extra); none for others.
+    QLabel *optionPriceLabel(int extra) const;
     // "&Artikel speichern": saves into the list chosen in "Speichern in" and closes.
     void Button1Click();
 

@@ -5,6 +5,7 @@
 
 #include "core/LoginContext.h"
 #include "listing/ListingCheck.h"
+#include "listing/OptionPriceLabels.h"
 #include "listing/PaymentChoice.h"
 #include "store/Statement.h"
 #include "ui/widgets/WidgetPrompter.h"
@@ -304,6 +305,40 @@ TEST_F(TForm8Test, ANewListingHasTheFirstDurationButNoCountryAndNoShippingInform
     const QString findings = ListingCheck(form.editor()).check(checked, ListingCheck::Mode::Full, values).text();
     EXPECT_TRUE(findings.contains(QStringLiteral("Bitte wählen Sie ihr Land aus!"))) << findings.toStdString();
     EXPECT_FALSE(findings.contains(QStringLiteral("Sie haben keine Laufzeitbestimmt!"))) << findings.toStdString();
+}
+
+// The price beside each extra and picture is the auction house's, with its money symbol.
+TEST_F(TForm8Test, ExtrasAndPicturesShowTheHousePrices)
+{
+    const struct {
+        const char *money;
+        const char *prices; // ids 1 to 7
+        std::array<const char *, 7> shown;
+    } cases[] = {
+        {"€",
+         "(1,'Fett','0,50'),(2,'Highlight','0,75'),(3,'Top','1,50'),(4,'Bild2','0,15'),(5,'Bild3','0,15'),"
+         "(6,'Galerie','0,25'),(7,'Startseite','9,95')",
+         {"(0,5 €)", "(0,75 €)", "(1,5 €)", "(0,15€)", "(0,15€)", "(0,25€)", "(9,95€)"}},
+        {"CHF",
+         "(1,'Fett','0'),(2,'Highlight','1'),(3,'Top','2,2'),(4,'Bild2','0'),(5,'Bild3','0,3'),"
+         "(6,'Galerie','0,1'),(7,'Startseite','12')",
+         {"(kostenlos)", "(1 CHF)", "(2,2 CHF)", "(kostenlos)", "(0,3CHF)", "(0,1CHF)", "(12CHF)"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.money);
+        setHouse(QStringLiteral("MoneySymbol"), QString::fromUtf8(c.money));
+        Statement::run(*db, QStringLiteral("DELETE FROM zusatz_preis"));
+        Statement::run(*db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) SELECT column1, column2, "
+                                           "column3, 11 FROM (VALUES %1)")
+                                .arg(QString::fromLatin1(c.prices)));
+        TForm8 &form = openEditor();
+        for (int extra = OptionPriceLabels::Bold; extra <= OptionPriceLabels::FrontPage; ++extra)
+            EXPECT_EQ(form.optionPriceLabel(extra)->text(), QString::fromUtf8(c.shown[static_cast<size_t>(extra - 1)]))
+                << extra;
+        EXPECT_EQ(form.optionPriceLabel(OptionPriceLabels::SecondPicture)->objectName(), QStringLiteral("Label39"));
+        EXPECT_EQ(form.Label19->text(), QString::fromUtf8(c.money));
+        EXPECT_EQ(form.Label20->text(), QString::fromUtf8(c.money));
+    }
 }
 
 TEST_F(TForm8Test, NoChosenShippingMethodIsAnEmptyTextNotThePrompt)
