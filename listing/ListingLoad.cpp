@@ -98,9 +98,11 @@ void ListingLoad::takePictures(const PreparedListing &row, Source source, Loaded
             name.remove(6, 1);
         if (!PictureNames::isPictureName(name))
             continue;
+        // The slots after a missing picture stay empty, so no later slot is filled while an
+        // earlier one is not.
         if (!QFile::exists(folder.filePath(name))) {
             missing = true;
-            continue;
+            break;
         }
         chosen.set(slot, folder.filePath(name));
         loaded.draft.pictures[static_cast<size_t>(slot - 1)] = folder.filePath(name);

@@ -233,6 +233,22 @@ TEST_F(ListingSaveTest, LoadingDropsTheGermanMarkerAndNamesAnUnknownType)
                                             QStringLiteral("ERROR bei der Auktionstypbestimmung! Typ: 2")}));
 }
 
+TEST_F(ListingSaveTest, AMissingPictureLeavesTheSlotsAfterItEmpty)
+{
+    const QString present = QStringLiteral("save_2_7_demo.jpg");
+    ASSERT_TRUE(QDir().mkpath(dir.path() + QStringLiteral("pictures")));
+    ASSERT_TRUE(QFile::copy(writeJpeg(QStringLiteral("zwei.jpg"), 200, 100), picture(present)));
+    PreparedListing stored;
+    stored.pic1 = QStringLiteral("save_1_7_demo.jpg");
+    stored.pic2 = present;
+    ListingDraft design;
+    const ListingLoad::Loaded loaded = ListingLoad(*logic).draftOf(stored, ListingLoad::Source::Saved, design);
+    EXPECT_EQ(loaded.problems, QStringList{ListingLoad::PictureProblem});
+    EXPECT_EQ(loaded.draft.pictures[0], QString());
+    EXPECT_EQ(loaded.draft.pictures[1], QString()) << "no second picture without the first";
+    EXPECT_TRUE(logic->pictures().path(2).isEmpty());
+}
+
 TEST_F(ListingSaveTest, TheCsvImportStoresTheListingInTheShapeTheEditorSaves)
 {
     PreparedListings listings(*db);
