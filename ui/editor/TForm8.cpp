@@ -1229,6 +1229,8 @@ void TForm8::LoadListing(int id, ListingLoad::Source source, bool editMode)
         showDraft(loaded->draft);
         m_editor->cascade().setChosen(loaded->draft.categoryId);
         showCascade();
+        // The lists start at their first level while the stored category stays chosen.
+        Label53->show();
         for (int slot = 1; slot <= PictureSlots::Count; ++slot)
             showPicture(slot);
     }

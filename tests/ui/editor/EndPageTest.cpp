@@ -192,6 +192,7 @@ TEST_F(EndPageTest, ASavedListingOpenedAndSavedAgainStoresTheSameRow)
 
     editor = std::make_unique<TForm8>(session());
     editor->LoadListing(id, ListingLoad::Source::Saved, true);
+    EXPECT_FALSE(editor->Label53->isHidden()) << "the warning that a new category replaces the stored one";
     editor->ComboBox11->setCurrentIndex(0);
     editor->show();
     editor->PageControl1->setCurrentWidget(editor->TabSheet5);
