@@ -401,8 +401,6 @@ void TForm1::LoadLists(bool recount)
         for (int k = 0; k < ListKinds::Count; ++k)
             m_paging.setCount(k, listings.count(k));
     }
-    for (int k = 0; k < ListKinds::Count; ++k)
-        pageLabel(k)->setText(m_paging.pageLabel(k));
     for (ListPanel *listPanel : m_panels)
         listPanel->clearRows();
     for (int k = 0; k < ListKinds::Count; ++k) {
@@ -410,6 +408,13 @@ void TForm1::LoadLists(bool recount)
             m_cache[static_cast<size_t>(k)] = listings.listRows(k);
         renderPage(k);
     }
+    showCounts();
+}
+
+void TForm1::showCounts()
+{
+    for (int k = 0; k < ListKinds::Count; ++k)
+        pageLabel(k)->setText(m_paging.pageLabel(k));
     // The whole transfer list, not only the rows of the page shown.
     Label4->setText(QString::number(m_paging.count(ListKinds::TransferList)) + QStringLiteral(" Artikel"));
     UpdateCounters();
@@ -458,6 +463,11 @@ void TForm1::RefreshListingRow(int id, int listKind, bool isNew)
         cache.replaceRow(cacheRow, rows);
     if (item)
         listPanel->setRow(item, ListRowFormatter(loginContext().MoneySymbol).refreshedRow(listKind, rows, 0));
+    // A new row counts at once: the seller reads an old count as "not saved".
+    if (isNew) {
+        m_paging.setCount(listKind, listings.count(listKind));
+        showCounts();
+    }
 }
 
 void TForm1::createSideBar()

@@ -160,6 +160,9 @@ private:
     // Opens the selected listing in the editor: to edit it, or as the template of a new one.
     void openListing(bool copy);
     void runEditor(TForm8 &editor);
+    // The page labels, the header's count of the transfer list, the side bar and the status
+    // line, from the counts as they are now.
+    void showCounts();
     // "Auktions-Check": checks and saves the imported listings of the transfer list.
     void auctionCheckPending();
     void openMultiUserManagement();

@@ -287,7 +287,7 @@ TEST_F(Lists, OnlyAMultiUserMasterIsOfferedTheMultiUserManagement)
     EXPECT_TRUE(form->MultiBenutzerverwaltung1->isEnabled());
 }
 
-TEST_F(Lists, ASavedListingIsRefreshedInPlaceOrAppendedWithoutRecounting)
+TEST_F(Lists, ASavedListingIsRefreshedInPlaceOrAppendedAndCounted)
 {
     data->addListings(userID, ListKinds::TransferList, 3);
     openWindow();
@@ -307,7 +307,10 @@ TEST_F(Lists, ASavedListingIsRefreshedInPlaceOrAppendedWithoutRecounting)
     EXPECT_EQ(row(ListKinds::TransferList, 3)->text(0), QStringLiteral("Aaa neu"));
     EXPECT_EQ(row(ListKinds::TransferList, 3)->text(6), QString::number(newId));
     EXPECT_EQ(form->ListRowCache()[ListKinds::TransferList].rowCount(), 4);
-    EXPECT_EQ(form->sideBar()->Group(0)->Item(3)->Caption(), QStringLiteral("auf Übertragungsliste (3)"));
+    EXPECT_EQ(form->sideBar()->Group(0)->Item(3)->Caption(), QStringLiteral("auf Übertragungsliste (4)"));
+    EXPECT_EQ(form->Label4->text(), QStringLiteral("4 Artikel"));
+    EXPECT_TRUE(form->StatusBar1->text().contains(QStringLiteral("| 4 Artikel auf der Übertragungsliste")))
+        << form->StatusBar1->text().toStdString();
 
     // Nothing saved, or saved to a list no window shows: nothing changes.
     form->RefreshListingRow(0, -1, true);
