@@ -40,7 +40,7 @@ bool holdsPicture(const PictureFolder &folder, const QString &name)
 ListingDownloader::~ListingDownloader() = default;
 
 ListingDownloader::ListingDownloader(HttpClient &client, Database &db, const AccountSession &session,
-                                     ExchangeProgress &progress, PictureDownloadPool &pictures)
+    ExchangeProgress &progress, PictureDownloadPool &pictures)
     : m_client(client), m_db(db), m_session(session), m_progress(progress), m_pictures(pictures)
 {
 }
@@ -112,8 +112,8 @@ QString ListingDownloader::lastUpdateText() const
     return Accounts(m_session.ProgramDir).lastUpdateOf(m_session.userID);
 }
 
-bool ListingDownloader::fetchList(const Settings &settings, int list, const QString &lastUpdate,
-                                  const std::function<void(Page &&)> &take)
+bool ListingDownloader::fetchList(
+    const Settings &settings, int list, const QString &lastUpdate, const std::function<void(Page &&)> &take)
 {
     int pageCount = 1;
     QByteArray reply;
@@ -195,9 +195,8 @@ bool ListingDownloader::readPage(const QByteArray &reply, array_Datenfelder *rec
         kinds.append({pagesRecord, {QStringLiteral("max")}});
     const XmlRecordParser parser(reply, kinds);
     if (parser.failed()) {
-        // Reported once for each kind of record looked for.
-        for (qsizetype i = 0; i < kinds.size(); ++i)
-            reportError(parser.errorMessage());
+        // One unreadable reply is one message, however many kinds of record it should hold.
+        reportError(parser.errorMessage());
         return false;
     }
     *records = parser.records(listingRecord);

@@ -137,7 +137,10 @@ UnattendedTransfer::ExitCode UnattendedTransfer::transfer(
     const bool picturesOk = waitForPictures(options.pictureWaitMs, *failedPictures);
     QObject::disconnect(counting);
     const bool completed = runEnded && progress.completed();
-    return completed && !progress.failed() && !lines.errorShown() && picturesOk ? Success : StepFailed;
+    const bool succeeded = completed && !progress.failed() && !lines.errorShown() && picturesOk;
+    m_sink(succeeded ? QStringLiteral("Die Übertragung ist abgeschlossen.")
+                     : QStringLiteral("Die Übertragung ist mit Fehlern beendet."));
+    return succeeded ? Success : StepFailed;
 }
 
 bool UnattendedTransfer::waitForPictures(int timeoutMs, const FailedPictures &failed)

@@ -166,6 +166,25 @@ TEST(TransferCommand, APictureFailingAfterTheRunEndsFailsTheRunAndIsNamed)
     }
 }
 
+TEST(TransferCommand, TheLastLineSaysWhetherTheRunSucceeded)
+{
+    ServerFixture fixture;
+    const Finished good = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(good.err.trimmed().split(QLatin1Char('\n')).last(), QStringLiteral("Die Übertragung ist abgeschlossen."));
+
+    fixture.server().setFault(QStringLiteral("/api/XMLDaten.php"), AuctionHouseServer::Fault::BrokenXml);
+    fixture.server().touchMasterData(QStringLiteral("kategorien"));
+    const Finished broken = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(broken.exitCode, 1);
+    const QStringList lines = broken.err.trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.last(), QStringLiteral("Die Übertragung ist mit Fehlern beendet.")) << broken.err.toStdString();
+    EXPECT_EQ(broken.err.count(QStringLiteral("XML-Error bei der Datenübername!")), 1) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("(Zeile "))) << broken.err.toStdString();
+    EXPECT_FALSE(broken.err.contains(QStringLiteral("mismatch"))) << broken.err.toStdString();
+    EXPECT_FALSE(broken.err.contains(QStringLiteral("Premature"))) << broken.err.toStdString();
+}
+
 TEST(TransferCommand, ANewerVersionStopsTheRunWithStatusOne)
 {
     ServerFixture fixture;
