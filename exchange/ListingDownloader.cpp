@@ -75,7 +75,7 @@ void ListingDownloader::LoadListings(const Settings &settings)
     };
     for (int list = 0; list < ListCount; ++list) {
         if (!fetchList(settings, list, lastUpdate, take)) {
-            reportError(ExchangeMessages::noConnection());
+            reportError(ExchangeMessages::noConnection() + QStringLiteral(" Meldung:") + m_requestError);
             m_closeWindow = true;
             return;
         }
@@ -119,7 +119,8 @@ bool ListingDownloader::fetchList(
     QByteArray reply;
     try {
         reply = m_client.get(requestUrl(settings, list, 0, lastUpdate));
-    } catch (const HttpError &) {
+    } catch (const HttpError &error) {
+        m_requestError = error.text();
         return false;
     }
     for (int page = 0; page <= pageCount; ++page) {
@@ -169,7 +170,8 @@ bool ListingDownloader::awaitPage(std::future<QByteArray> &next, QByteArray *rep
     try {
         *reply = next.get();
         return true;
-    } catch (const HttpError &) {
+    } catch (const HttpError &error) {
+        m_requestError = error.text();
         return false;
     }
 }

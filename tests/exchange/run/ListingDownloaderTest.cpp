@@ -10,6 +10,7 @@
 #include "store/Statement.h"
 #include "tests/support/JpegBytes.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RawReplyServer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
 #include "tools/auction-house-server/ServerClock.h"
@@ -236,7 +237,7 @@ TEST(ListingDownloader, FullReloadReplacesTheDownloadedListsOnlyWhenEverythingAr
     // The sold list breaks off mid-reply: the old lists stay as they were.
     server.addListings(fixture.user(), 0, QStringLiteral("Noch neuer"), 2);
     server.setFault(QStringLiteral("/api/XMLAuctions.php"), AuctionHouseServer::Fault::DropMidReply);
-    prompts.expectMessage(NoConnection);
+    prompts.expectMessage(NoConnection + QStringLiteral(" Meldung:*"));
     {
         Download broken(fixture);
         broken.run(true);
@@ -261,7 +262,7 @@ TEST(ListingDownloader, RefusedAndStalledServersEndTheStepWithTheConnectionMessa
         ScriptedPrompter prompts;
         fixture.server().addListing(fixture.user(), 0, QStringLiteral("Wartet"));
         fixture.server().setFault(QStringLiteral("/api/XMLAuctions.php"), fault);
-        prompts.expectMessage(NoConnection);
+        prompts.expectMessage(NoConnection + QStringLiteral(" Meldung:*"));
         Download download(fixture);
         download.run();
         EXPECT_TRUE(download.closes);
@@ -274,6 +275,38 @@ TEST(ListingDownloader, RefusedAndStalledServersEndTheStepWithTheConnectionMessa
         Download next(fixture);
         next.run();
         EXPECT_EQ(fixture.countListings(0), 1);
+    }
+}
+
+TEST(ListingDownloader, AFailedPageNamesItsReasonAfterTheConnectionMessage)
+{
+    RawReplyServer endless(RawReplyServer::endless("text/xml", "<daten>", QByteArray("<a>x</a>").repeated(8192)));
+    LocalHttpServer cut;
+    cut.reply("/api/XMLAuctions.php",
+        LocalHttpServer::Reply{200, page("0", listingRecord(1)).repeated(50), "text/xml", {}, 100});
+    LocalHttpServer loop;
+    loop.reply("/api/XMLAuctions.php",
+        LocalHttpServer::Reply{302, {}, "text/html", {{"Location", "/api/XMLAuctions.php?no=0"}}, -1});
+    const struct {
+        const char *name;
+        QString url;
+        QString reason;
+    } cases[] = {
+        {"over the cap", endless.url({}),
+            QStringLiteral("Die Verbindung zum Server wurde unterbrochen (die Antwort ist größer als 64 MB)")},
+        {"cut short", cut.baseUrl(), QStringLiteral("Die Verbindung zum Server wurde unterbrochen.")},
+        {"redirect loop", loop.baseUrl(), QStringLiteral("Zu viele Weiterleitungen.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerFixture fixture;
+        loginContext().url = c.url;
+        ScriptedPrompter prompts;
+        prompts.expectMessage(NoConnection + QStringLiteral(" Meldung:") + c.reason);
+        Download download(fixture);
+        download.run();
+        prompts.verify();
+        EXPECT_TRUE(download.closes);
     }
 }
 
