@@ -31,8 +31,9 @@ constexpr std::array<TransferListUploader::Marker, 9> Markers = {{
     {"ERROR4", "User ID nicht auslesbar ! Benutzer falsch?"},
     {"ERROR5", "Es wurden keine Gebühren berechnet! Melden Sie dies bitte aus Fairness dem Admin"},
     {"ERROR6", "Benutzerdaten (User/Password)stimmen nicht überein!"},
-    {"ERROR7", "Sie sind für das Einstellen von Auktionen gesperrt oder evtl. nicht freigeschaltet! Guthaben können "
-               "auch unterschritten sein"},
+    {"ERROR7",
+        "Sie sind für das Einstellen von Auktionen gesperrt oder evtl. nicht freigeschaltet! Guthaben können "
+        "auch unterschritten sein"},
     {"ERROR", "Undefinierter Übertragungsfehler!"},
     {"error", "Undefinierter Übertragungsfehler!"},
 }};
@@ -60,8 +61,8 @@ bool isServerId(const QString &reply)
 
 } // namespace
 
-TransferListUploader::TransferListUploader(HttpClient &client, Database &db, const AccountSession &session,
-                                           ExchangeProgress &progress)
+TransferListUploader::TransferListUploader(
+    HttpClient &client, Database &db, const AccountSession &session, ExchangeProgress &progress)
     : m_client(client), m_db(db), m_session(session), m_progress(progress)
 {
 }
@@ -93,8 +94,8 @@ QStringList TransferListUploader::pictureFiles(const StoredRow &row, const QStri
     return files;
 }
 
-QStringList TransferListUploader::listingFields(const StoredRow &row, int pictureCount, const QString &reference,
-                                                const Settings &settings)
+QStringList TransferListUploader::listingFields(
+    const StoredRow &row, int pictureCount, const QString &reference, const Settings &settings)
 {
     QStringList fields = {
         QStringLiteral("titel=") + encoded(row, "titel"),
@@ -140,9 +141,8 @@ void TransferListUploader::UploadTransferList(const Settings &settings)
     try {
         uploadReadyListings(settings);
     } catch (...) {
-        // The error's own text first; the run goes on with its next step.
-        m_progress.report(ExchangeProgress::ReportKind::UnhandledError, currentErrorText());
-        reportError(ExchangeMessages::noConnection());
+        // One message that names the cause; the run goes on with its next step.
+        reportError(ExchangeMessages::noConnection() + QStringLiteral(" Meldung:") + currentErrorText());
         m_closeWindow = true;
     }
 }
@@ -174,7 +174,7 @@ bool TransferListUploader::uploadListing(const StoredRow &row, const QString &re
         m_progress.appendRunLog(QStringLiteral("----> ") + url + QStringLiteral(">>>>") + text);
     else
         m_progress.appendRunLog(QStringLiteral("----> ") + url + QStringLiteral(" -- ") + settings.userName
-                                + QStringLiteral(" -- >>>>") + text);
+            + QStringLiteral(" -- >>>>") + text);
     if (!reply.ok)
         return false;
     const QString refusal = refusalMessage(text);
@@ -195,12 +195,13 @@ bool TransferListUploader::uploadListing(const StoredRow &row, const QString &re
     return true;
 }
 
-void TransferListUploader::uploadPictures(const QStringList &files, const QString &serverId, int auctionType,
-                                          const Settings &settings)
+void TransferListUploader::uploadPictures(
+    const QStringList &files, const QString &serverId, int auctionType, const Settings &settings)
 {
     const QString url = m_session.house.url + QStringLiteral("/api/abild.php?auktionid=") + UrlEncode(serverId)
         + QStringLiteral("&schluessel=1&")
-        + Credentials(settings.userName, settings.password).query(QStringLiteral("benutzername"), QStringLiteral("passwort"))
+        + Credentials(settings.userName, settings.password)
+              .query(QStringLiteral("benutzername"), QStringLiteral("passwort"))
         + QStringLiteral("&auktyp=") + UrlEncode(QString::number(auctionType));
     const PostReply reply = PostPictures(m_client, url, files);
     if (!reply.ok)
