@@ -52,11 +52,12 @@ QString flag(const StoredRow &row, const char *column)
     return BoolToFlag(row.flag(QLatin1String(column)));
 }
 
-// The server answers a stored listing with its number; a cut or garbled reply is none.
+// The server answers a stored listing with its id, in a form of its own choosing; markup,
+// a cut or garbled reply is none.
 bool isServerId(const QString &reply)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(reply).hasMatch();
+    static const QRegularExpression id(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
+    return id.match(reply).hasMatch();
 }
 
 } // namespace

@@ -157,6 +157,9 @@ TEST(TransferListUploader, RefusalsKeepTheListingAndNameTheReason)
         {"", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
         {"1000<kaputt", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
         {"<p>4711</p>", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
+        {"A 123", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
+        {"A1234567890123456789012345678901234567890",
+            "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
     };
     for (const auto &c : cases) {
         ServerFixture fixture;
@@ -170,6 +173,27 @@ TEST(TransferListUploader, RefusalsKeepTheListingAndNameTheReason)
         upload.run();
         EXPECT_TRUE(upload.stillListed(first)) << c.reply;
         EXPECT_EQ(fake.requestCount(), 1) << c.reply;
+    }
+}
+
+TEST(TransferListUploader, AServerIdOfLettersDigitsAndDashesIsAccepted)
+{
+    for (const char *serverId : {"A123", " x-7_b \r\n", "1234567890123456789012345678901234567890"}) {
+        SCOPED_TRACE(serverId);
+        ServerFixture fixture;
+        fixture.writePicture(QStringLiteral("save1_1_kunde.jpg"));
+        LocalHttpServer fake;
+        fake.reply("/asend.php", QByteArray(serverId));
+        loginContext().url = fake.baseUrl();
+        const int id = fixture.addTransferListing(QStringLiteral("Vase"), QStringLiteral("save1_1_kunde.jpg"));
+        ScriptedPrompter prompts;
+        Upload upload(fixture);
+        upload.run();
+        prompts.verify();
+        EXPECT_FALSE(upload.stillListed(id));
+        ASSERT_EQ(fake.requestCount(), 2);
+        EXPECT_EQ(fake.lastRequest().path, QByteArray("/api/abild.php"));
+        EXPECT_EQ(fake.lastRequest().queryValue("auktionid"), QByteArray(serverId).trimmed());
     }
 }
 
