@@ -244,7 +244,7 @@ void ListingDownloader::stampLastUpdate(const QString &userName, const QDateTime
 void ListingDownloader::queueMissingPictures()
 {
     const PictureFolder folder(m_session.ProgramDir);
-    const QList<QStringList> names = Listings(m_db, m_session).pictureNamesOfListingsWithPictures();
+    const QList<QStringList> names = Listings(m_db, m_session).pictureNamesOfDownloadedListingsWithPictures();
     m_progress.setProgress2Maximum(static_cast<int>(names.size()));
     m_pictures.removeStalePartFiles(folder.folderPath());
     for (const QStringList &row : names) {

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -308,6 +309,25 @@ TEST(ListingDownloader, AFailedPageNamesItsReasonAfterTheConnectionMessage)
         prompts.verify();
         EXPECT_TRUE(download.closes);
     }
+}
+
+TEST(ListingDownloader, PicturesOfPreparedListingsAreNotAskedFor)
+{
+    ServerFixture fixture;
+    fixture.setHouseTyp(1);
+    fixture.writePicture(QStringLiteral("save_6_1.jpg"));
+    fixture.addTransferListing(QStringLiteral("Vase"), QStringLiteral("save_6_1.jpg"));
+    LocalHttpServer fake;
+    fake.reply("/api/XMLAuctions.php", page("0", {}));
+    loginContext().url = fake.baseUrl();
+    ScriptedPrompter prompts;
+    Download download(fixture);
+    QSignalSpy failed(&download.pictures, &PictureDownloadPool::pictureFailed);
+    download.run();
+    prompts.verify();
+    for (const LocalHttpServer::Request &request : fake.requests())
+        EXPECT_EQ(request.path, QByteArray("/api/XMLAuctions.php"));
+    EXPECT_EQ(failed.count(), 0);
 }
 
 TEST(ListingDownloader, PictureNamesFollowTheHouseTypeAndNeverLeaveThePictureFolder)
