@@ -60,6 +60,26 @@ bool isServerId(const QString &reply)
     return id.match(reply).hasMatch();
 }
 
+// A plain field with a character the wire cannot carry would arrive with "?" in its place;
+// the listing is refused instead, naming the field and the characters. Empty when all fit.
+QString unsendableField(const StoredRow &row)
+{
+    const struct {
+        const char *column;
+        const char *field;
+    } fields[] = {{"titel", "Der Titel"}, {"artnr", "Die Artikelnummer"}, {"plz", "Die Postleitzahl"},
+        {"ort", "Der Artikelstandort"}, {"land", "Das Land"}, {"zahlungsmethode", "Die Zahlungsmethode"},
+        {"versandoption", "Die Versandart"}};
+    for (const auto &field : fields) {
+        const QString found = Cp1252::unencodable(row.text(QLatin1String(field.column)));
+        if (!found.isEmpty())
+            return QStringLiteral("Die Auktion \"%1\" wurde nicht übertragen: %2 enthält Zeichen, die das "
+                                  "Auktionshaus nicht empfangen kann: %3. Sie bleibt in der Übertragungsliste.")
+                .arg(row.text(QStringLiteral("titel")), QString::fromUtf8(field.field), found);
+    }
+    return {};
+}
+
 } // namespace
 
 TransferListUploader::TransferListUploader(
@@ -164,6 +184,11 @@ void TransferListUploader::uploadReadyListings(const Settings &settings)
 
 bool TransferListUploader::uploadListing(const StoredRow &row, const QString &reference, const Settings &settings)
 {
+    const QString unsendable = unsendableField(row);
+    if (!unsendable.isEmpty()) {
+        reportError(unsendable);
+        return true;
+    }
     const QStringList files = pictureFiles(row, m_session.ProgramDir);
     const QString url = listingUrl(m_session.house);
     const PostReply reply

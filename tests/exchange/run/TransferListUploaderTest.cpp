@@ -277,6 +277,48 @@ TEST(TransferListUploader, EmptyTransferListSendsNothing)
     EXPECT_FALSE(upload.closes);
 }
 
+TEST(TransferListUploader, APlainFieldWithACharacterTheWireCannotCarryKeepsTheListing)
+{
+    const struct {
+        const char *column;
+        const char *value;
+        const char *message;
+    } cases[] = {
+        {"titel", "Vase ✓",
+            "Die Auktion \"Vase ✓\" wurde nicht übertragen: Der Titel enthält Zeichen, die das "
+            "Auktionshaus nicht empfangen kann: ✓. Sie bleibt in der Übertragungsliste."},
+        {"artnr", "A-😀",
+            "Die Auktion \"Vase\" wurde nicht übertragen: Die Artikelnummer enthält Zeichen, die das "
+            "Auktionshaus nicht empfangen kann: 😀. Sie bleibt in der Übertragungsliste."},
+        {"ort", "Köln ✓✓",
+            "Die Auktion \"Vase\" wurde nicht übertragen: Der Artikelstandort enthält Zeichen, die das "
+            "Auktionshaus nicht empfangen kann: ✓. Sie bleibt in der Übertragungsliste."},
+        {"zahlungsmethode", "Überweisung ✓", "Die Auktion \"Vase\" wurde nicht übertragen: Die Zahlungsmethode*"},
+        {"versandoption", "Päckchen ✓", "Die Auktion \"Vase\" wurde nicht übertragen: Die Versandart*"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        ServerFixture fixture;
+        const int refused = fixture.addTransferListing(QStringLiteral("Vase"));
+        const int sent = fixture.addTransferListing(QStringLiteral("Schale"));
+        {
+            Database db{fixture.dir().path()};
+            db.open();
+            const QString column = QLatin1String(c.column);
+            Statement::run(db, QStringLiteral("UPDATE auktionen SET %1=:value WHERE id=:id").arg(column),
+                {{QStringLiteral(":value"), QString::fromUtf8(c.value)}, {QStringLiteral(":id"), refused}});
+        }
+        ScriptedPrompter prompts;
+        prompts.expectMessage(QString::fromUtf8(c.message));
+        Upload upload(fixture);
+        upload.run();
+        prompts.verify();
+        EXPECT_TRUE(upload.stillListed(refused));
+        EXPECT_FALSE(upload.stillListed(sent)) << "the next listing goes out";
+        EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 1);
+    }
+}
+
 TEST(TransferListUploader, DescriptionCharactersBeyondWindows1252ArriveAsReferences)
 {
     ServerFixture fixture;
