@@ -153,15 +153,9 @@ bool ListingDownloader::fetchList(
 
 std::future<QByteArray> ListingDownloader::prefetch(const QString &url)
 {
-    // One client for all prefetched pages keeps its connection; it serves one page at a time.
-    if (!m_prefetchClient) {
-        m_prefetchClient = std::make_unique<HttpClient>(HttpClient::Kind::ExchangeWindow);
-        m_prefetchClient->setFollowRedirects(true);
-        m_prefetchClient->setConnectTimeout(m_client.connectTimeout());
-        m_prefetchClient->setStallTimeout(m_client.stallTimeout());
-        m_prefetchClient->setTotalTimeout(m_client.totalTimeout());
-    }
-    HttpClient *client = m_prefetchClient.get();
+    // The run's own client, so that the page carries the cookies the run received. This
+    // thread makes no request until it has the page, so the client serves one at a time.
+    HttpClient *client = &m_client;
     return std::async(std::launch::async, [client, url] { return client->get(url); });
 }
 

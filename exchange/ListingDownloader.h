@@ -64,7 +64,7 @@ private:
     // reason is then in m_requestError.
     bool fetchList(
         const Settings &settings, int list, const QString &lastUpdate, const std::function<void(Page &&)> &take);
-    // A page fetched on a thread of its own, with a client of its own.
+    // A page fetched on a thread of its own while this one reads and stores the last.
     std::future<QByteArray> prefetch(const QString &url);
     // Waits for a fetched page; false when it failed.
     bool awaitPage(std::future<QByteArray> &next, QByteArray *reply);
@@ -95,5 +95,4 @@ private:
     // Why the last failed request failed, in the client's words.
     QString m_requestError;
     int m_maxPagesPerList = DefaultMaxPagesPerList;
-    std::unique_ptr<HttpClient> m_prefetchClient;
 };

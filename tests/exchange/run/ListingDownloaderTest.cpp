@@ -330,6 +330,28 @@ TEST(ListingDownloader, PicturesOfPreparedListingsAreNotAskedFor)
     EXPECT_EQ(failed.count(), 0);
 }
 
+TEST(ListingDownloader, ACookieOfTheFirstPageGoesBackWithTheNextPages)
+{
+    ServerFixture fixture;
+    LocalHttpServer fake;
+    fake.on("/api/XMLAuctions.php", [](const LocalHttpServer::Request &request) {
+        LocalHttpServer::Reply reply;
+        const bool first = request.queryValue("ShowAuktions") == "0" && request.queryValue("no") == "0";
+        reply.body = page("2", first ? listingRecord(1) : QByteArray());
+        if (first)
+            reply.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("sitzung=abc123; Path=/")));
+        return reply;
+    });
+    loginContext().url = fake.baseUrl();
+    ScriptedPrompter prompts;
+    Download download(fixture);
+    download.run();
+    const QList<LocalHttpServer::Request> requests = fake.requests();
+    ASSERT_GT(requests.size(), 1);
+    for (qsizetype i = 1; i < requests.size(); ++i)
+        EXPECT_TRUE(requests.at(i).header("Cookie").contains("sitzung=abc123")) << requests.at(i).target.toStdString();
+}
+
 TEST(ListingDownloader, PictureNamesFollowTheHouseTypeAndNeverLeaveThePictureFolder)
 {
     ServerFixture fixture;
