@@ -2,6 +2,7 @@
 
 #include "exchange/HttpClient.h"
 #include "exchange/JpegSignature.h"
+#include "exchange/RedirectGuard.h"
 #include "exchange/WireUrl.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@ public:
         qint64 written = 0;
         QByteArray head;
         bool refused = false;
+        RedirectGuard redirects;
     };
 
     Transfers() : m_multi(curl_multi_init()) { }
@@ -60,6 +62,7 @@ public:
         const QByteArray url = wireUrl(job.url);
         curl_easy_setopt(running.easy, CURLOPT_URL, url.constData());
         options.applyTo(running.easy);
+        running.redirects.applyTo(running.easy, url);
         curl_easy_setopt(running.easy, CURLOPT_WRITEFUNCTION, &Transfers::write);
         curl_easy_setopt(running.easy, CURLOPT_WRITEDATA, &running);
         curl_easy_setopt(running.easy, CURLOPT_FAILONERROR, 1L);

@@ -99,6 +99,26 @@ TEST(PictureDownloadPool, AFailureIsHeardBeforeThePoolGoesIdle)
     }
 }
 
+TEST(PictureDownloadPool, APictureRedirectedToAnotherPortIsNotFetched)
+{
+    LocalHttpServer server;
+    LocalHttpServer elsewhere;
+    elsewhere.reply("/intern.jpg", jpegBytes(2000, 'i'));
+    server.reply("/moved.jpg", jpegBytes(2000, 'm'));
+    server.reply("/same.jpg",
+        LocalHttpServer::Reply{302, {}, "text/html", {{"Location", server.url("/moved.jpg").toUtf8()}}, -1});
+    server.reply("/away.jpg",
+        LocalHttpServer::Reply{302, {}, "text/html", {{"Location", elsewhere.url("/intern.jpg").toUtf8()}}, -1});
+    QTemporaryDir dir;
+    PictureDownloadPool pool(2);
+    pool.enqueue(server.url(QStringLiteral("/same.jpg")), dir.filePath(QStringLiteral("same.jpg")));
+    pool.enqueue(server.url(QStringLiteral("/away.jpg")), dir.filePath(QStringLiteral("away.jpg")));
+    ASSERT_TRUE(pool.waitForIdle(20000));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("same.jpg"))), jpegBytes(2000, 'm'));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("away.jpg"))));
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+}
+
 TEST(PictureDownloadPool, EndingTheProgramCancelsStalledDownloadsPromptly)
 {
     LocalHttpServer server;
