@@ -1,6 +1,7 @@
 #include "exchange/HttpClient.h"
 
 #include "exchange/HttpError.h"
+#include "exchange/RedirectGuard.h"
 #include "exchange/WireUrl.h"
 #include "store/Cp1252.h"
 
@@ -129,6 +130,7 @@ private:
         curl_easy_setopt(m_curl, CURLOPT_COOKIEFILE, "");
         curl_easy_setopt(m_curl, CURLOPT_ERRORBUFFER, m_error);
         m_client.curlOptions().applyTo(m_curl);
+        m_redirects.applyTo(m_curl, m_url);
         configureHeaders();
         configureCallbacks();
     }
@@ -161,6 +163,8 @@ private:
             throw HttpError(tooLargeText());
         if (m_writeFailed)
             throw HttpError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden.").arg(m_file->fileName()));
+        if (m_redirects.refused())
+            throw HttpError(m_redirects.refusalText());
         if (code != CURLE_OK)
             throw HttpError(transportErrorText(code, m_error));
         long status = 0;
@@ -236,6 +240,7 @@ private:
     QByteArray m_reply;
     QByteArray m_statusLine;
     QSaveFile *m_file = nullptr;
+    RedirectGuard m_redirects;
     bool m_writeFailed = false;
     qint64 m_received = 0;
     bool m_tooLarge = false;
@@ -243,8 +248,7 @@ private:
     char m_error[CURL_ERROR_SIZE];
 };
 
-HttpClient::HttpClient(Kind kind)
-    : m_accept("text/html, */*"), m_contentType("text/html")
+HttpClient::HttpClient(Kind kind) : m_accept("text/html, */*"), m_contentType("text/html")
 {
     initTransport();
     m_userAgent = kind == Kind::ExchangeWindow ? CurlOptions::exchangeUserAgent()

@@ -13,9 +13,9 @@ void LineProgress::setStatus(const QString &text)
 void LineProgress::report(ReportKind kind, const QString &text)
 {
     if (kind == ReportKind::Completed) {
-        // The window's closing notice speaks of a window; a log line need not.
+        // The window's closing notice speaks of a window; the run's owner writes the last
+        // line once it knows how the picture downloads ended.
         m_completed = true;
-        m_sink(QStringLiteral("Die Übertragung ist abgeschlossen."));
         return;
     }
     m_failed = true;

@@ -40,7 +40,7 @@ bool holdsPicture(const PictureFolder &folder, const QString &name)
 ListingDownloader::~ListingDownloader() = default;
 
 ListingDownloader::ListingDownloader(HttpClient &client, Database &db, const AccountSession &session,
-                                     ExchangeProgress &progress, PictureDownloadPool &pictures)
+    ExchangeProgress &progress, PictureDownloadPool &pictures)
     : m_client(client), m_db(db), m_session(session), m_progress(progress), m_pictures(pictures)
 {
 }
@@ -75,7 +75,7 @@ void ListingDownloader::LoadListings(const Settings &settings)
     };
     for (int list = 0; list < ListCount; ++list) {
         if (!fetchList(settings, list, lastUpdate, take)) {
-            reportError(ExchangeMessages::noConnection());
+            reportError(ExchangeMessages::noConnection() + QStringLiteral(" Meldung:") + m_requestError);
             m_closeWindow = true;
             return;
         }
@@ -112,14 +112,15 @@ QString ListingDownloader::lastUpdateText() const
     return Accounts(m_session.ProgramDir).lastUpdateOf(m_session.userID);
 }
 
-bool ListingDownloader::fetchList(const Settings &settings, int list, const QString &lastUpdate,
-                                  const std::function<void(Page &&)> &take)
+bool ListingDownloader::fetchList(
+    const Settings &settings, int list, const QString &lastUpdate, const std::function<void(Page &&)> &take)
 {
     int pageCount = 1;
     QByteArray reply;
     try {
         reply = m_client.get(requestUrl(settings, list, 0, lastUpdate));
-    } catch (const HttpError &) {
+    } catch (const HttpError &error) {
+        m_requestError = error.text();
         return false;
     }
     for (int page = 0; page <= pageCount; ++page) {
@@ -152,15 +153,9 @@ bool ListingDownloader::fetchList(const Settings &settings, int list, const QStr
 
 std::future<QByteArray> ListingDownloader::prefetch(const QString &url)
 {
-    // One client for all prefetched pages keeps its connection; it serves one page at a time.
-    if (!m_prefetchClient) {
-        m_prefetchClient = std::make_unique<HttpClient>(HttpClient::Kind::ExchangeWindow);
-        m_prefetchClient->setFollowRedirects(true);
-        m_prefetchClient->setConnectTimeout(m_client.connectTimeout());
-        m_prefetchClient->setStallTimeout(m_client.stallTimeout());
-        m_prefetchClient->setTotalTimeout(m_client.totalTimeout());
-    }
-    HttpClient *client = m_prefetchClient.get();
+    // The run's own client, so that the page carries the cookies the run received. This
+    // thread makes no request until it has the page, so the client serves one at a time.
+    HttpClient *client = &m_client;
     return std::async(std::launch::async, [client, url] { return client->get(url); });
 }
 
@@ -169,7 +164,8 @@ bool ListingDownloader::awaitPage(std::future<QByteArray> &next, QByteArray *rep
     try {
         *reply = next.get();
         return true;
-    } catch (const HttpError &) {
+    } catch (const HttpError &error) {
+        m_requestError = error.text();
         return false;
     }
 }
@@ -195,9 +191,8 @@ bool ListingDownloader::readPage(const QByteArray &reply, array_Datenfelder *rec
         kinds.append({pagesRecord, {QStringLiteral("max")}});
     const XmlRecordParser parser(reply, kinds);
     if (parser.failed()) {
-        // Reported once for each kind of record looked for.
-        for (qsizetype i = 0; i < kinds.size(); ++i)
-            reportError(parser.errorMessage());
+        // One unreadable reply is one message, however many kinds of record it should hold.
+        reportError(parser.errorMessage());
         return false;
     }
     *records = parser.records(listingRecord);
@@ -243,7 +238,7 @@ void ListingDownloader::stampLastUpdate(const QString &userName, const QDateTime
 void ListingDownloader::queueMissingPictures()
 {
     const PictureFolder folder(m_session.ProgramDir);
-    const QList<QStringList> names = Listings(m_db, m_session).pictureNamesOfListingsWithPictures();
+    const QList<QStringList> names = Listings(m_db, m_session).pictureNamesOfDownloadedListingsWithPictures();
     m_progress.setProgress2Maximum(static_cast<int>(names.size()));
     m_pictures.removeStalePartFiles(folder.folderPath());
     for (const QStringList &row : names) {

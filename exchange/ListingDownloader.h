@@ -36,7 +36,7 @@ public:
     static constexpr int SinceOverlapSeconds = 60;
 
     ListingDownloader(HttpClient &client, Database &db, const AccountSession &session, ExchangeProgress &progress,
-                      PictureDownloadPool &pictures);
+        PictureDownloadPool &pictures);
     ~ListingDownloader();
 
     // The whole step. Raises AppError for a page count or a date that does not convert and
@@ -60,10 +60,11 @@ private:
     };
 
     QString lastUpdateText() const;
-    // Hands over every page of one list as it arrives; false when a request failed.
-    bool fetchList(const Settings &settings, int list, const QString &lastUpdate,
-                   const std::function<void(Page &&)> &take);
-    // A page fetched on a thread of its own, with a client of its own.
+    // Hands over every page of one list as it arrives; false when a request failed, whose
+    // reason is then in m_requestError.
+    bool fetchList(
+        const Settings &settings, int list, const QString &lastUpdate, const std::function<void(Page &&)> &take);
+    // A page fetched on a thread of its own while this one reads and stores the last.
     std::future<QByteArray> prefetch(const QString &url);
     // Waits for a fetched page; false when it failed.
     bool awaitPage(std::future<QByteArray> &next, QByteArray *reply);
@@ -91,6 +92,7 @@ private:
     bool m_storedRows = false;
     // A page could not be read or stored.
     bool m_missedPages = false;
+    // Why the last failed request failed, in the client's words.
+    QString m_requestError;
     int m_maxPagesPerList = DefaultMaxPagesPerList;
-    std::unique_ptr<HttpClient> m_prefetchClient;
 };

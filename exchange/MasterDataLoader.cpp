@@ -5,10 +5,10 @@
 #include "exchange/ExchangeProgress.h"
 #include "exchange/HttpClient.h"
 #include "exchange/HttpError.h"
-#include "store/InsertRecords.h"
 #include "exchange/UrlEncode.h"
 #include "exchange/XmlRecordParser.h"
 #include "store/Database.h"
+#include "store/InsertRecords.h"
 #include "store/MasterData.h"
 
 namespace {
@@ -26,8 +26,8 @@ QList<XmlRecordParser::RecordKind> recordKinds()
 
 } // namespace
 
-MasterDataLoader::MasterDataLoader(HttpClient &client, Database &db, const AccountSession &session,
-                                   ExchangeProgress &progress)
+MasterDataLoader::MasterDataLoader(
+    HttpClient &client, Database &db, const AccountSession &session, ExchangeProgress &progress)
     : m_client(client), m_db(db), m_session(session), m_progress(progress), m_uid(session.uid)
 {
 }
@@ -38,12 +38,14 @@ const QList<MasterDataLoader::Section> &MasterDataLoader::sections()
     constexpr ColumnType Number = ColumnType::WholeNumber;
     static const QList<Section> all = {
         {"kategorien", {"id", "name", "pid"}, "categories",
-         {{"cat_id", Text}, {"cat_name", Text}, {"parent_id", Text}, {"aukid", Number}}},
-        {"einstelldauer_shop", {"tage", "bez"}, "shop_einstelldauer", {{"tage", Number}, {"bez", Text}, {"aukid", Number}}},
+            {{"cat_id", Text}, {"cat_name", Text}, {"parent_id", Text}, {"aukid", Number}}},
+        {"einstelldauer_shop", {"tage", "bez"}, "shop_einstelldauer",
+            {{"tage", Number}, {"bez", Text}, {"aukid", Number}}},
         {"einstelldauer", {"tage", "bez"}, "einstelldauer", {{"tage", Number}, {"bez", Text}, {"aukid", Number}}},
         {"einstellgebuehr", {"id", "min", "max", "preis"}, "einstellgebuehr",
-         {{"id", Number}, {"min_val", Text}, {"max_val", Text}, {"fee", Text}, {"aukid", Number}}},
-        {"preise", {"id", "name", "preis"}, "zusatz_preis", {{"id", Text}, {"bez", Text}, {"preis", Text}, {"aukid", Number}}},
+            {{"id", Number}, {"min_val", Text}, {"max_val", Text}, {"fee", Text}, {"aukid", Number}}},
+        {"preise", {"id", "name", "preis"}, "zusatz_preis",
+            {{"id", Text}, {"bez", Text}, {"preis", Text}, {"aukid", Number}}},
         {"zahlmethoden", {"id", "name"}, "zahlungsmethoden", {{"id", Number}, {"bez", Text}, {"aukid", Number}}},
         {"laender", {"id", "name"}, "land", {{"id", Number}, {"land", Text}, {"aukid", Number}}},
     };
@@ -83,9 +85,8 @@ void MasterDataLoader::importReply(const QByteArray &reply)
     const QList<XmlRecordParser::RecordKind> kinds = recordKinds();
     const XmlRecordParser parser(reply, kinds);
     if (parser.failed()) {
-        // Once for every record kind asked for, as each one finds the reply unreadable.
-        for (qsizetype i = 0; i < kinds.size(); ++i)
-            reportError(parser.errorMessage());
+        // One unreadable reply is one message, however many kinds of record it should hold.
+        reportError(parser.errorMessage());
         return;
     }
     bool allStored = true;

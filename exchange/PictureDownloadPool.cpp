@@ -2,6 +2,7 @@
 
 #include "exchange/HttpClient.h"
 #include "exchange/JpegSignature.h"
+#include "exchange/RedirectGuard.h"
 #include "exchange/WireUrl.h"
 
 #include <QDir>
@@ -30,9 +31,10 @@ public:
         qint64 written = 0;
         QByteArray head;
         bool refused = false;
+        RedirectGuard redirects;
     };
 
-    Transfers() : m_multi(curl_multi_init()) {}
+    Transfers() : m_multi(curl_multi_init()) { }
     ~Transfers()
     {
         abortAll();
@@ -60,6 +62,7 @@ public:
         const QByteArray url = wireUrl(job.url);
         curl_easy_setopt(running.easy, CURLOPT_URL, url.constData());
         options.applyTo(running.easy);
+        running.redirects.applyTo(running.easy, url);
         curl_easy_setopt(running.easy, CURLOPT_WRITEFUNCTION, &Transfers::write);
         curl_easy_setopt(running.easy, CURLOPT_WRITEDATA, &running);
         curl_easy_setopt(running.easy, CURLOPT_FAILONERROR, 1L);
@@ -110,8 +113,8 @@ private:
         transfer->written += static_cast<qint64>(length);
         if (transfer->head.size() < 3)
             transfer->head.append(data, static_cast<qsizetype>(std::min<size_t>(length, 3)));
-        const bool plausible = transfer->written <= MaxPictureBytes
-            && (transfer->head.size() < 3 || startsLikeJpeg(transfer->head));
+        const bool plausible
+            = transfer->written <= MaxPictureBytes && (transfer->head.size() < 3 || startsLikeJpeg(transfer->head));
         if (!plausible) {
             transfer->refused = true;
             return 0;
@@ -126,8 +129,10 @@ private:
         // A server may also deliver a picture cut short with a length that fits it.
         ok = std::fclose(transfer.file) == 0 && ok && !transfer.refused && fileIsWholeJpeg(transfer.partPath);
         // rename() replaces an existing picture of that name in one step.
-        if (ok && std::rename(QFile::encodeName(transfer.partPath).constData(),
-                              QFile::encodeName(transfer.job.target).constData()) == 0)
+        if (ok
+            && std::rename(
+                   QFile::encodeName(transfer.partPath).constData(), QFile::encodeName(transfer.job.target).constData())
+                == 0)
             return true;
         QFile::remove(transfer.partPath);
         return false;
@@ -213,8 +218,8 @@ void PictureDownloadPool::cancel()
 bool PictureDownloadPool::waitForIdle(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_idle.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                           [this] { return m_queue.empty() && m_running == 0; });
+    return m_idle.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [this] { return m_queue.empty() && m_running == 0; });
 }
 
 int PictureDownloadPool::pending() const
@@ -281,15 +286,15 @@ void PictureDownloadPool::work()
 
 void PictureDownloadPool::finished(const Job &job, bool ok)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        --m_running;
-        m_known.remove(job.target);
-        if (m_queue.empty() && m_running == 0)
-            m_idle.notify_all();
-    }
+    // Reported before the job counts as done: whoever waits for the pool to go idle then
+    // has heard of every picture through its direct connections.
     if (ok)
         emit pictureStored(job.target);
     else
         emit pictureFailed(job.target);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    --m_running;
+    m_known.remove(job.target);
+    if (m_queue.empty() && m_running == 0)
+        m_idle.notify_all();
 }

@@ -48,7 +48,9 @@ public:
     void removeStalePartFiles(const QString &folder) const;
 
 signals:
-    // Emitted from the worker thread; receivers in the window thread get it queued.
+    // Emitted from the worker thread before the download counts as done, so a direct
+    // receiver has heard of it when waitForIdle() returns; receivers in the window thread
+    // get it queued.
     void pictureStored(const QString &targetPath);
     void pictureFailed(const QString &targetPath);
 

@@ -31,8 +31,9 @@ constexpr std::array<TransferListUploader::Marker, 9> Markers = {{
     {"ERROR4", "User ID nicht auslesbar ! Benutzer falsch?"},
     {"ERROR5", "Es wurden keine Gebühren berechnet! Melden Sie dies bitte aus Fairness dem Admin"},
     {"ERROR6", "Benutzerdaten (User/Password)stimmen nicht überein!"},
-    {"ERROR7", "Sie sind für das Einstellen von Auktionen gesperrt oder evtl. nicht freigeschaltet! Guthaben können "
-               "auch unterschritten sein"},
+    {"ERROR7",
+        "Sie sind für das Einstellen von Auktionen gesperrt oder evtl. nicht freigeschaltet! Guthaben können "
+        "auch unterschritten sein"},
     {"ERROR", "Undefinierter Übertragungsfehler!"},
     {"error", "Undefinierter Übertragungsfehler!"},
 }};
@@ -51,17 +52,38 @@ QString flag(const StoredRow &row, const char *column)
     return BoolToFlag(row.flag(QLatin1String(column)));
 }
 
-// The server answers a stored listing with its number; a cut or garbled reply is none.
+// The server answers a stored listing with its id, in a form of its own choosing; markup,
+// a cut or garbled reply is none.
 bool isServerId(const QString &reply)
 {
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(reply).hasMatch();
+    static const QRegularExpression id(QStringLiteral("^[A-Za-z0-9_-]{1,40}$"));
+    return id.match(reply).hasMatch();
+}
+
+// A plain field with a character the wire cannot carry would arrive with "?" in its place;
+// the listing is refused instead, naming the field and the characters. Empty when all fit.
+QString unsendableField(const StoredRow &row)
+{
+    const struct {
+        const char *column;
+        const char *field;
+    } fields[] = {{"titel", "Der Titel"}, {"artnr", "Die Artikelnummer"}, {"plz", "Die Postleitzahl"},
+        {"ort", "Der Artikelstandort"}, {"land", "Das Land"}, {"zahlungsmethode", "Die Zahlungsmethode"},
+        {"versandoption", "Die Versandart"}};
+    for (const auto &field : fields) {
+        const QString found = Cp1252::unencodable(row.text(QLatin1String(field.column)));
+        if (!found.isEmpty())
+            return QStringLiteral("Die Auktion \"%1\" wurde nicht übertragen: %2 enthält Zeichen, die das "
+                                  "Auktionshaus nicht empfangen kann: %3. Sie bleibt in der Übertragungsliste.")
+                .arg(row.text(QStringLiteral("titel")), QString::fromUtf8(field.field), found);
+    }
+    return {};
 }
 
 } // namespace
 
-TransferListUploader::TransferListUploader(HttpClient &client, Database &db, const AccountSession &session,
-                                           ExchangeProgress &progress)
+TransferListUploader::TransferListUploader(
+    HttpClient &client, Database &db, const AccountSession &session, ExchangeProgress &progress)
     : m_client(client), m_db(db), m_session(session), m_progress(progress)
 {
 }
@@ -93,8 +115,8 @@ QStringList TransferListUploader::pictureFiles(const StoredRow &row, const QStri
     return files;
 }
 
-QStringList TransferListUploader::listingFields(const StoredRow &row, int pictureCount, const QString &reference,
-                                                const Settings &settings)
+QStringList TransferListUploader::listingFields(
+    const StoredRow &row, int pictureCount, const QString &reference, const Settings &settings)
 {
     QStringList fields = {
         QStringLiteral("titel=") + encoded(row, "titel"),
@@ -140,9 +162,8 @@ void TransferListUploader::UploadTransferList(const Settings &settings)
     try {
         uploadReadyListings(settings);
     } catch (...) {
-        // The error's own text first; the run goes on with its next step.
-        m_progress.report(ExchangeProgress::ReportKind::UnhandledError, currentErrorText());
-        reportError(ExchangeMessages::noConnection());
+        // One message that names the cause; the run goes on with its next step.
+        reportError(ExchangeMessages::noConnection() + QStringLiteral(" Meldung:") + currentErrorText());
         m_closeWindow = true;
     }
 }
@@ -163,6 +184,11 @@ void TransferListUploader::uploadReadyListings(const Settings &settings)
 
 bool TransferListUploader::uploadListing(const StoredRow &row, const QString &reference, const Settings &settings)
 {
+    const QString unsendable = unsendableField(row);
+    if (!unsendable.isEmpty()) {
+        reportError(unsendable);
+        return true;
+    }
     const QStringList files = pictureFiles(row, m_session.ProgramDir);
     const QString url = listingUrl(m_session.house);
     const PostReply reply
@@ -174,7 +200,7 @@ bool TransferListUploader::uploadListing(const StoredRow &row, const QString &re
         m_progress.appendRunLog(QStringLiteral("----> ") + url + QStringLiteral(">>>>") + text);
     else
         m_progress.appendRunLog(QStringLiteral("----> ") + url + QStringLiteral(" -- ") + settings.userName
-                                + QStringLiteral(" -- >>>>") + text);
+            + QStringLiteral(" -- >>>>") + text);
     if (!reply.ok)
         return false;
     const QString refusal = refusalMessage(text);
@@ -195,12 +221,13 @@ bool TransferListUploader::uploadListing(const StoredRow &row, const QString &re
     return true;
 }
 
-void TransferListUploader::uploadPictures(const QStringList &files, const QString &serverId, int auctionType,
-                                          const Settings &settings)
+void TransferListUploader::uploadPictures(
+    const QStringList &files, const QString &serverId, int auctionType, const Settings &settings)
 {
     const QString url = m_session.house.url + QStringLiteral("/api/abild.php?auktionid=") + UrlEncode(serverId)
         + QStringLiteral("&schluessel=1&")
-        + Credentials(settings.userName, settings.password).query(QStringLiteral("benutzername"), QStringLiteral("passwort"))
+        + Credentials(settings.userName, settings.password)
+              .query(QStringLiteral("benutzername"), QStringLiteral("passwort"))
         + QStringLiteral("&auktyp=") + UrlEncode(QString::number(auctionType));
     const PostReply reply = PostPictures(m_client, url, files);
     if (!reply.ok)

@@ -1,23 +1,23 @@
 #include "exchange/UnattendedTransfer.h"
 
-#include "core/AppError.h"
 #include "core/AccountSession.h"
+#include "core/AppError.h"
 #include "core/Prompter.h"
 #include "exchange/ExchangeRun.h"
 #include "exchange/HttpClient.h"
-#include "exchange/LinePrompter.h"
 #include "exchange/LineProgress.h"
+#include "exchange/LinePrompter.h"
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/TransferLock.h"
 #include "store/Database.h"
 #include "store/PictureFolder.h"
 
-#include <atomic>
+#include <QFileInfo>
+
 #include <memory>
+#include <mutex>
 
 namespace {
-
-// The last message of a run that went through all its steps.
 
 // Puts the run's own prompter in place for as long as it lives.
 class PrompterInstallation {
@@ -27,6 +27,25 @@ public:
 };
 
 } // namespace
+
+// The pictures of this run whose download failed; filled from the download thread.
+class UnattendedTransfer::FailedPictures {
+public:
+    void add(const QString &target)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_names.append(QFileInfo(target).fileName());
+    }
+    QStringList names() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_names;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_names;
+};
 
 UnattendedTransfer::UnattendedTransfer(QString programDir, PictureDownloadPool &pictures, LineSink sink)
     : m_programDir(std::move(programDir)), m_pictures(pictures), m_sink(std::move(sink))
@@ -70,8 +89,9 @@ std::optional<StoredAccounts::Account> UnattendedTransfer::chooseAccount(const O
         return std::nullopt;
     }
     if (accounts.size() > 1) {
-        m_sink(QStringLiteral("Das Konto „%1“ gibt es bei mehreren Auktionshäusern; bitte wählen Sie eines mit --house:")
-                   .arg(options.user));
+        m_sink(
+            QStringLiteral("Das Konto „%1“ gibt es bei mehreren Auktionshäusern; bitte wählen Sie eines mit --house:")
+                .arg(options.user));
         for (const auto &account : accounts)
             m_sink(QStringLiteral("--house %1 (%2)").arg(account.aukid).arg(account.houseName));
         return std::nullopt;
@@ -95,7 +115,8 @@ AccountSession UnattendedTransfer::sessionOf(const StoredAccounts::Account &acco
     return session;
 }
 
-UnattendedTransfer::ExitCode UnattendedTransfer::transfer(const StoredAccounts::Account &account, const Options &options)
+UnattendedTransfer::ExitCode UnattendedTransfer::transfer(
+    const StoredAccounts::Account &account, const Options &options)
 {
     const AccountSession session = sessionOf(account);
     PictureFolder(m_programDir).ensureExists();
@@ -105,21 +126,24 @@ UnattendedTransfer::ExitCode UnattendedTransfer::transfer(const StoredAccounts::
     HttpClient client(HttpClient::Kind::ExchangeWindow);
     Database db(m_programDir);
     // Failures are signalled from the download threads, also after the pool went idle.
-    auto failedPictures = std::make_shared<std::atomic<int>>(0);
+    auto failedPictures = std::make_shared<FailedPictures>();
     const auto counting = QObject::connect(
-        &m_pictures, &PictureDownloadPool::pictureFailed, &m_pictures, [failedPictures](const QString &) { ++*failedPictures; },
-        Qt::DirectConnection);
+        &m_pictures, &PictureDownloadPool::pictureFailed, &m_pictures,
+        [failedPictures](const QString &target) { failedPictures->add(target); }, Qt::DirectConnection);
     ExchangeRun run(client, db, session, progress, m_pictures);
-    const bool runEnded =
-        run.runReportingErrors({account.usern, account.password, account.uid, true, options.upload, true, options.reloadAll});
+    const bool runEnded = run.runReportingErrors(
+        {account.usern, account.password, account.uid, true, options.upload, true, options.reloadAll});
     db.close();
     const bool picturesOk = waitForPictures(options.pictureWaitMs, *failedPictures);
     QObject::disconnect(counting);
     const bool completed = runEnded && progress.completed();
-    return completed && !progress.failed() && !lines.errorShown() && picturesOk ? Success : StepFailed;
+    const bool succeeded = completed && !progress.failed() && !lines.errorShown() && picturesOk;
+    m_sink(succeeded ? QStringLiteral("Die Übertragung ist abgeschlossen.")
+                     : QStringLiteral("Die Übertragung ist mit Fehlern beendet."));
+    return succeeded ? Success : StepFailed;
 }
 
-bool UnattendedTransfer::waitForPictures(int timeoutMs, const std::atomic<int> &failed)
+bool UnattendedTransfer::waitForPictures(int timeoutMs, const FailedPictures &failed)
 {
     const bool idle = m_pictures.waitForIdle(timeoutMs);
     if (!idle) {
@@ -127,7 +151,10 @@ bool UnattendedTransfer::waitForPictures(int timeoutMs, const std::atomic<int> &
         m_pictures.cancel();
         return false;
     }
-    if (failed > 0)
-        m_sink(QStringLiteral("%1 Bilder konnten nicht heruntergeladen werden.").arg(failed.load()));
-    return failed == 0;
+    const QStringList names = failed.names();
+    for (const QString &name : names)
+        m_sink(QStringLiteral("Das Bild „%1“ konnte nicht heruntergeladen werden.").arg(name));
+    if (!names.isEmpty())
+        m_sink(QStringLiteral("%1 Bilder konnten nicht heruntergeladen werden.").arg(names.size()));
+    return names.isEmpty();
 }

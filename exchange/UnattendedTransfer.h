@@ -4,7 +4,6 @@
 #include "store/StoredAccounts.h"
 
 #include <QString>
-#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -44,7 +43,8 @@ private:
     std::optional<StoredAccounts::Account> chooseAccount(const Options &options, ExitCode &refusal);
     ExitCode transfer(const StoredAccounts::Account &account, const Options &options);
     AccountSession sessionOf(const StoredAccounts::Account &account) const;
-    bool waitForPictures(int timeoutMs, const std::atomic<int> &failed);
+    class FailedPictures;
+    bool waitForPictures(int timeoutMs, const FailedPictures &failed);
 
     QString m_programDir;
     PictureDownloadPool &m_pictures;

@@ -3,6 +3,7 @@
 #include "exchange/MarkupLimits.h"
 #include "store/Cp1252.h"
 
+#include <QCoreApplication>
 #include <QXmlStreamReader>
 
 namespace {
@@ -14,6 +15,28 @@ qsizetype indexOfName(const QStringList &names, QStringView name)
             return i;
     }
     return -1;
+}
+
+// The reader's reason in German. Qt's reasons are compared in the form Qt shows them, so
+// that an installed translation of Qt's texts does not hide them.
+QString germanReason(const QXmlStreamReader &xml)
+{
+    const auto qtText = [](const char *source) { return QCoreApplication::translate("QXmlStream", source); };
+    switch (xml.error()) {
+    case QXmlStreamReader::CustomError:
+        return xml.errorString();
+    case QXmlStreamReader::PrematureEndOfDocumentError:
+        return QStringLiteral("Unerwartetes Ende des Dokuments");
+    default:
+        break;
+    }
+    if (xml.errorString() == qtText("Opening and ending tag mismatch."))
+        return QStringLiteral("Start- und End-Tag passen nicht zusammen");
+    // A control character in the text reads as an unexpected one.
+    const QString unexpected = qtText("Unexpected '%1'.").section(QStringLiteral("%1"), 0, 0);
+    if (xml.errorString() == qtText("Invalid XML character.") || xml.errorString().startsWith(unexpected))
+        return QStringLiteral("Ungültiges Zeichen");
+    return QStringLiteral("Das Dokument ist kein wohlgeformtes XML");
 }
 
 } // namespace
@@ -125,7 +148,7 @@ XmlRecordParser::XmlRecordParser(const QByteArray &reply, const QList<RecordKind
         m_failed = true;
         m_errorCode = static_cast<int>(xml.error());
         m_errorReason = QStringLiteral("%1 (Zeile %2, Spalte %3)")
-                            .arg(xml.errorString())
+                            .arg(germanReason(xml))
                             .arg(xml.lineNumber())
                             .arg(xml.columnNumber());
         m_records.clear();

@@ -20,24 +20,12 @@ void add(ListingCheck::Result &result, const QString &message, EditorPage page)
 
 // Reads an amount into target; a text that is no amount leaves target and adds the finding.
 void readInto(double &target, const QString &text, const QString &finding, ListingCheck::Result &result,
-              EditorPage page = EditorPage::General)
+    EditorPage page = EditorPage::General)
 {
     if (const std::optional<double> amount = ListingCheck::readAmount(text))
         target = *amount;
     else
         add(result, finding, page);
-}
-
-// The characters of a text the auction house cannot receive, each once, in order.
-QString unencodable(const QString &text)
-{
-    QString found;
-    for (const char32_t c : text.toUcs4()) {
-        const QString character = QString::fromUcs4(&c, 1);
-        if (Cp1252::byteOf(c) < 0 && !found.contains(character))
-            found += character;
-    }
-    return found;
 }
 
 } // namespace
@@ -57,7 +45,9 @@ std::optional<EditorPage> ListingCheck::Result::frontPage() const
     return findings.last().page;
 }
 
-ListingCheck::ListingCheck(const ListingEditor &editor) : m_editor(editor) {}
+ListingCheck::ListingCheck(const ListingEditor &editor) : m_editor(editor)
+{
+}
 
 std::optional<double> ListingCheck::readAmount(const QString &text)
 {
@@ -99,7 +89,7 @@ void ListingCheck::readTypeAndPrices(ListingDraft &draft, ListingValues &values,
                      : QStringLiteral("Bei einer Festpreisauktion muss der Preis trotzdem angegeben werden!"),
                 EditorPage::General);
         readInto(values.startPrice, draft.buyNowPrice,
-                 shop ? QStringLiteral("Der Preis weist ein ungültiges Format auf") : StartPriceFormat, result);
+            shop ? QStringLiteral("Der Preis weist ein ungültiges Format auf") : StartPriceFormat, result);
         draft.startPrice = draft.buyNowPrice;
         readInto(values.buyNowPrice, draft.buyNowPrice, BuyNowFormat, result);
         break;
@@ -116,8 +106,8 @@ void ListingCheck::readTypeAndPrices(ListingDraft &draft, ListingValues &values,
         values.buyNowPrice = 0;
     else
         readInto(values.buyNowPrice, draft.buyNowPrice, BuyNowFormat, result);
-    readInto(values.minPrice, draft.minPrice, QStringLiteral("Der Mindestpreis weist ein ungültiges Format auf"),
-             result);
+    readInto(
+        values.minPrice, draft.minPrice, QStringLiteral("Der Mindestpreis weist ein ungültiges Format auf"), result);
 }
 
 void ListingCheck::readListingData(ListingDraft &draft, ListingValues &values, Result &result) const
@@ -161,10 +151,10 @@ void ListingCheck::readListingData(ListingDraft &draft, ListingValues &values, R
     values.international = draft.international;
     values.costsGiven = draft.costsGiven;
     values.insuranceOption = draft.insuranceOption;
-    readInto(values.shippingCost, draft.shippingCost, QStringLiteral("Die Versandkosten weisen ein ungültiges Format auf"),
-             result, EditorPage::Presentation);
+    readInto(values.shippingCost, draft.shippingCost,
+        QStringLiteral("Die Versandkosten weisen ein ungültiges Format auf"), result, EditorPage::Presentation);
     readInto(values.insuranceCost, draft.insuranceCost,
-             QStringLiteral("Die Versicherungskosten weisen ein ungültiges Format auf"), result, EditorPage::Presentation);
+        QStringLiteral("Die Versicherungskosten weisen ein ungültiges Format auf"), result, EditorPage::Presentation);
 }
 
 void ListingCheck::checkWireCharacters(const ListingValues &values, Result &result) const
@@ -172,12 +162,10 @@ void ListingCheck::checkWireCharacters(const ListingValues &values, Result &resu
     const struct {
         const QString &text;
         const char *field;
-    } fields[] = {{values.title, "Der Titel"},
-                  {values.ownArticleNo, "Die Artikelnummer"},
-                  {values.postcode, "Die Postleitzahl"},
-                  {values.town, "Der Artikelstandort"}};
+    } fields[] = {{values.title, "Der Titel"}, {values.ownArticleNo, "Die Artikelnummer"},
+        {values.postcode, "Die Postleitzahl"}, {values.town, "Der Artikelstandort"}};
     for (const auto &field : fields) {
-        const QString found = unencodable(field.text);
+        const QString found = Cp1252::unencodable(field.text);
         if (!found.isEmpty())
             add(result,
                 QString::fromUtf8(field.field)

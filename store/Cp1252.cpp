@@ -1,5 +1,7 @@
 #include "store/Cp1252.h"
 
+#include <QList>
+
 #include <array>
 
 namespace Cp1252 {
@@ -7,10 +9,38 @@ namespace Cp1252 {
 namespace {
 // Code points of the bytes 0x80 to 0x9F; the undefined ones keep their C1 value.
 constexpr std::array<char16_t, 32> HighTable = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC,
+    0x0081,
+    0x201A,
+    0x0192,
+    0x201E,
+    0x2026,
+    0x2020,
+    0x2021,
+    0x02C6,
+    0x2030,
+    0x0160,
+    0x2039,
+    0x0152,
+    0x008D,
+    0x017D,
+    0x008F,
+    0x0090,
+    0x2018,
+    0x2019,
+    0x201C,
+    0x201D,
+    0x2022,
+    0x2013,
+    0x2014,
+    0x02DC,
+    0x2122,
+    0x0161,
+    0x203A,
+    0x0153,
+    0x009D,
+    0x017E,
+    0x0178,
 };
 
 } // namespace
@@ -69,6 +99,17 @@ QString decode(const QByteArray &bytes)
             text.append(QChar(value));
     }
     return text;
+}
+
+QString unencodable(const QString &text)
+{
+    QString found;
+    for (const char32_t c : text.toUcs4()) {
+        const QString character = QString::fromUcs4(&c, 1);
+        if (byteOf(c) < 0 && !found.contains(character))
+            found += character;
+    }
+    return found;
 }
 
 } // namespace Cp1252

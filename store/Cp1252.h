@@ -8,6 +8,8 @@ namespace Cp1252 {
 
 // The byte of one character, or -1 when it has no Windows-1252 form.
 int byteOf(char32_t unicode);
+// The characters of text that have no Windows-1252 form, each once, in order.
+QString unencodable(const QString &text);
 // Characters without a Windows-1252 form become "?".
 QByteArray encode(const QString &text);
 // HTML for the wire: every character without a Windows-1252 form becomes a numeric

@@ -42,30 +42,68 @@ QString withFieldList(QString statement, const QStringList &fields)
 const ColumnSpecs &typedFields()
 {
     static const ColumnSpecs fields = {
-        {"id", ColumnType::Amount}, {"seite", ColumnType::WholeNumber}, {"waehrung", ColumnType::Text},
-        {"kategorie", ColumnType::WholeNumber}, {"kategorie2", ColumnType::WholeNumber},
-        {"shopkategorie", ColumnType::WholeNumber}, {"dauer", ColumnType::WholeNumber},
-        {"auktionstyp", ColumnType::WholeNumber}, {"privatauktion", ColumnType::Flag},
-        {"wiederholung", ColumnType::WholeNumber}, {"anzahl", ColumnType::WholeNumber},
-        {"posanzahl", ColumnType::WholeNumber}, {"startpreis", ColumnType::Amount},
-        {"sofortkaufpreis", ColumnType::Amount}, {"minpreis", ColumnType::Amount}, {"treuhand", ColumnType::Flag},
-        {"zustand", ColumnType::WholeNumber}, {"titel", ColumnType::Text}, {"u_titel", ColumnType::Text},
-        {"beschreibung", ColumnType::Text}, {"plz", ColumnType::Text}, {"ort", ColumnType::Text},
-        {"region", ColumnType::Text}, {"land", ColumnType::Text}, {"start", ColumnType::DateTime},
-        {"ende", ColumnType::DateTime}, {"artnr", ColumnType::Text}, {"zahlungsmethode", ColumnType::Text},
-        {"zahlungshinweis", ColumnType::Text}, {"versandtrager", ColumnType::Flag},
-        {"versand_angabe", ColumnType::Flag}, {"versand_versicherung", ColumnType::Amount},
-        {"versand_rabatt", ColumnType::Flag}, {"versand_int", ColumnType::Flag},
-        {"versandkosten", ColumnType::Amount}, {"versandoption", ColumnType::Text},
-        {"versandkostenoption", ColumnType::Amount}, {"fett", ColumnType::Flag}, {"marker", ColumnType::Flag},
-        {"topkat", ColumnType::Flag}, {"galerie", ColumnType::Flag}, {"galerie_url", ColumnType::Text},
-        {"galerie_plus", ColumnType::Flag}, {"startseite", ColumnType::Flag}, {"zaehler", ColumnType::Flag},
-        {"ruecknahme", ColumnType::Flag}, {"pic_beschr", ColumnType::Text}, {"sofort_neu", ColumnType::Flag},
-        {"themeID", ColumnType::Flag}, {"layoutID", ColumnType::Flag}, {"status", ColumnType::WholeNumber},
-        {"gebote", ColumnType::Flag}, {"gebotspreis", ColumnType::Amount}, {"mwst", ColumnType::Amount},
-        {"enfsuche", ColumnType::Flag}, {"zusatzangaben", ColumnType::Text}, {"pic1", ColumnType::Text},
-        {"pic2", ColumnType::Text}, {"pic3", ColumnType::Text}, {"pic4", ColumnType::Text},
-        {"pic5", ColumnType::Text}, {"pic6", ColumnType::Text},
+        {"id", ColumnType::Amount},
+        {"seite", ColumnType::WholeNumber},
+        {"waehrung", ColumnType::Text},
+        {"kategorie", ColumnType::WholeNumber},
+        {"kategorie2", ColumnType::WholeNumber},
+        {"shopkategorie", ColumnType::WholeNumber},
+        {"dauer", ColumnType::WholeNumber},
+        {"auktionstyp", ColumnType::WholeNumber},
+        {"privatauktion", ColumnType::Flag},
+        {"wiederholung", ColumnType::WholeNumber},
+        {"anzahl", ColumnType::WholeNumber},
+        {"posanzahl", ColumnType::WholeNumber},
+        {"startpreis", ColumnType::Amount},
+        {"sofortkaufpreis", ColumnType::Amount},
+        {"minpreis", ColumnType::Amount},
+        {"treuhand", ColumnType::Flag},
+        {"zustand", ColumnType::WholeNumber},
+        {"titel", ColumnType::Text},
+        {"u_titel", ColumnType::Text},
+        {"beschreibung", ColumnType::Text},
+        {"plz", ColumnType::Text},
+        {"ort", ColumnType::Text},
+        {"region", ColumnType::Text},
+        {"land", ColumnType::Text},
+        {"start", ColumnType::DateTime},
+        {"ende", ColumnType::DateTime},
+        {"artnr", ColumnType::Text},
+        {"zahlungsmethode", ColumnType::Text},
+        {"zahlungshinweis", ColumnType::Text},
+        {"versandtrager", ColumnType::Flag},
+        {"versand_angabe", ColumnType::Flag},
+        {"versand_versicherung", ColumnType::Amount},
+        {"versand_rabatt", ColumnType::Flag},
+        {"versand_int", ColumnType::Flag},
+        {"versandkosten", ColumnType::Amount},
+        {"versandoption", ColumnType::Text},
+        {"versandkostenoption", ColumnType::Amount},
+        {"fett", ColumnType::Flag},
+        {"marker", ColumnType::Flag},
+        {"topkat", ColumnType::Flag},
+        {"galerie", ColumnType::Flag},
+        {"galerie_url", ColumnType::Text},
+        {"galerie_plus", ColumnType::Flag},
+        {"startseite", ColumnType::Flag},
+        {"zaehler", ColumnType::Flag},
+        {"ruecknahme", ColumnType::Flag},
+        {"pic_beschr", ColumnType::Text},
+        {"sofort_neu", ColumnType::Flag},
+        {"themeID", ColumnType::Flag},
+        {"layoutID", ColumnType::Flag},
+        {"status", ColumnType::WholeNumber},
+        {"gebote", ColumnType::Flag},
+        {"gebotspreis", ColumnType::Amount},
+        {"mwst", ColumnType::Amount},
+        {"enfsuche", ColumnType::Flag},
+        {"zusatzangaben", ColumnType::Text},
+        {"pic1", ColumnType::Text},
+        {"pic2", ColumnType::Text},
+        {"pic3", ColumnType::Text},
+        {"pic4", ColumnType::Text},
+        {"pic5", ColumnType::Text},
+        {"pic6", ColumnType::Text},
     };
     return fields;
 }
@@ -74,10 +112,10 @@ const ColumnSpecs &typedFields()
 
 const QStringList &Listings::listFields()
 {
-    static const QStringList fields{
-        QStringLiteral("id"), QStringLiteral("titel"), QStringLiteral("startpreis"), QStringLiteral("gebotspreis"),
-        QStringLiteral("anzahl"), QStringLiteral("sofortkaufpreis"), QStringLiteral("pic1"), QStringLiteral("status"),
-        QStringLiteral("auktionstyp"), QStringLiteral("ende"), QStringLiteral("gebote"), QStringLiteral("dauer")};
+    static const QStringList fields{QStringLiteral("id"), QStringLiteral("titel"), QStringLiteral("startpreis"),
+        QStringLiteral("gebotspreis"), QStringLiteral("anzahl"), QStringLiteral("sofortkaufpreis"),
+        QStringLiteral("pic1"), QStringLiteral("status"), QStringLiteral("auktionstyp"), QStringLiteral("ende"),
+        QStringLiteral("gebote"), QStringLiteral("dauer")};
     return fields;
 }
 
@@ -88,7 +126,8 @@ Listings::Listings(Database &db, const AccountSession &session)
 
 QVariantMap Listings::listingKey(int listingId) const
 {
-    return {{QStringLiteral(":userID"), m_userID}, {QStringLiteral(":id"), listingId}, {QStringLiteral(":aukid"), m_aukid}};
+    return {
+        {QStringLiteral(":userID"), m_userID}, {QStringLiteral(":id"), listingId}, {QStringLiteral(":aukid"), m_aukid}};
 }
 
 QVariantMap Listings::account() const
@@ -169,7 +208,8 @@ bool Listings::remove(int listingId)
 QStringList Listings::pictureNames(int listingId)
 {
     Statement query(m_db,
-        QStringLiteral("SELECT `pic1`, `pic2`, `pic3` FROM `auktionen` where userID=:userID and id=:id AND aukID=:aukid"));
+        QStringLiteral(
+            "SELECT `pic1`, `pic2`, `pic3` FROM `auktionen` where userID=:userID and id=:id AND aukID=:aukid"));
     const QVariantMap key = listingKey(listingId);
     for (auto it = key.cbegin(); it != key.cend(); ++it)
         query.bind(it.key(), it.value());
@@ -260,14 +300,20 @@ void Listings::removeDownloadedLists()
         withDownloadedKinds(account()));
 }
 
-QList<QStringList> Listings::pictureNamesOfListingsWithPictures()
+QList<QStringList> Listings::pictureNamesOfDownloadedListingsWithPictures()
 {
-    Statement rows(m_db, QStringLiteral("SELECT `pic1`,`pic2`,`pic3` FROM `auktionen` WHERE `userID`=:user AND "
-                                        "`aukID`=:house AND `pic1`<>'0'"));
-    rows.bind(QStringLiteral(":user"), m_userID).bind(QStringLiteral(":house"), m_aukid).exec();
+    Statement rows(m_db,
+        QStringLiteral("SELECT `pic1`,`pic2`,`pic3` FROM `auktionen` WHERE `userID`=:user AND "
+                       "`aukID`=:house AND `pic1`<>'0' AND "
+                       "(artliste=:running OR artliste=:sold OR artliste=:unsold)"));
+    const QVariantMap values = withDownloadedKinds(account());
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        rows.bind(it.key(), it.value());
+    rows.exec();
     QList<QStringList> names;
     while (rows.next())
-        names.append({rows.text(QStringLiteral("pic1")), rows.text(QStringLiteral("pic2")), rows.text(QStringLiteral("pic3"))});
+        names.append(
+            {rows.text(QStringLiteral("pic1")), rows.text(QStringLiteral("pic2")), rows.text(QStringLiteral("pic3"))});
     return names;
 }
 

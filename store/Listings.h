@@ -19,7 +19,20 @@ struct AccountSession;
 class Listings {
 public:
     // The twelve fields every list reads, in this order.
-    enum Field { Id, Titel, Startpreis, Gebotspreis, Anzahl, Sofortkaufpreis, Pic1, Status, Auktionstyp, Ende, Gebote, Dauer };
+    enum Field {
+        Id,
+        Titel,
+        Startpreis,
+        Gebotspreis,
+        Anzahl,
+        Sofortkaufpreis,
+        Pic1,
+        Status,
+        Auktionstyp,
+        Ende,
+        Gebote,
+        Dauer
+    };
     static constexpr int FieldCount = 12;
     static const QStringList &listFields();
 
@@ -53,8 +66,9 @@ public:
     bool storeDownloadedPage(int list, const QList<QStringList> &records, bool replaceCopies);
     // Empties the downloaded lists (inside the caller's transaction).
     void removeDownloadedLists();
-    // pic1, pic2, pic3 of every listing of the account that has a first picture.
-    QList<QStringList> pictureNamesOfListingsWithPictures();
+    // pic1, pic2, pic3 of every downloaded listing of the account that has a first picture;
+    // the pictures of prepared listings exist only here.
+    QList<QStringList> pictureNamesOfDownloadedListingsWithPictures();
 
     // The 65 columns of a downloaded listing with their types.
     static const ColumnSpecs &downloadedColumns();

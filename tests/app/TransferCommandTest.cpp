@@ -49,7 +49,8 @@ Finished finish(QProcess &process)
 {
     EXPECT_TRUE(process.waitForFinished(180000));
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardOutput()), QString::fromLocal8Bit(process.readAllStandardError())};
+        QString::fromLocal8Bit(process.readAllStandardOutput()),
+        QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 Finished runProgram(ServerFixture &fixture, const QStringList &arguments, const QString &locale = {})
@@ -75,10 +76,11 @@ void addSecondAccountOfTheSameName(ServerFixture &fixture)
     Database db(fixture.dir().path());
     db.open();
     Statement::run(db, QStringLiteral("INSERT INTO auktionshaus (id, name, url) VALUES (57, 'Zweithaus', :url)"),
-                   {{QStringLiteral(":url"), fixture.server().baseUrl()}});
-    Statement::run(db, QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid) "
-                                      "VALUES (:u, 'x', '1', '01.01.1991', 0, 57)"),
-                   {{QStringLiteral(":u"), fixture.user()}});
+        {{QStringLiteral(":url"), fixture.server().baseUrl()}});
+    Statement::run(db,
+        QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid) "
+                       "VALUES (:u, 'x', '1', '01.01.1991', 0, 57)"),
+        {{QStringLiteral(":u"), fixture.user()}});
 }
 
 } // namespace
@@ -124,8 +126,8 @@ TEST(TransferCommand, NoUploadLeavesTheTransferList)
 {
     ServerFixture fixture;
     fixture.addTransferListing(QStringLiteral("Bleibt liegen"));
-    const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--no-upload"),
-                                              QStringLiteral("--reload-all")});
+    const Finished run = runProgram(fixture,
+        {QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--no-upload"), QStringLiteral("--reload-all")});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 1);
     EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 0);
@@ -141,6 +143,46 @@ TEST(TransferCommand, ADeadServerEndsWithStatusOneAndAGermanMessage)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Verbindung zum Server nicht möglich"))) << run.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 1);
+}
+
+TEST(TransferCommand, APictureFailingAfterTheRunEndsFailsTheRunAndIsNamed)
+{
+    ServerFixture fixture;
+    const int serverId = fixture.server().addListing(fixture.user(), 0, QStringLiteral("Mit Bild"), {}, 1);
+    const QString picture = fixture.server().receivedPictures(serverId).value(0);
+    ASSERT_FALSE(picture.isEmpty());
+    // The picture fails while the run already waits for the picture downloads.
+    fixture.server().setFault(
+        QStringLiteral("/api/filedownload.php"), AuctionHouseServer::Fault::Stall, QStringLiteral("200"));
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const Finished run
+            = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--reload-all")});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Das Bild „%1“ konnte nicht heruntergeladen werden.").arg(picture)))
+            << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("1 Bilder konnten nicht heruntergeladen werden.")))
+            << run.err.toStdString();
+    }
+}
+
+TEST(TransferCommand, TheLastLineSaysWhetherTheRunSucceeded)
+{
+    ServerFixture fixture;
+    const Finished good = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    EXPECT_EQ(good.err.trimmed().split(QLatin1Char('\n')).last(), QStringLiteral("Die Übertragung ist abgeschlossen."));
+
+    fixture.server().setFault(QStringLiteral("/api/XMLDaten.php"), AuctionHouseServer::Fault::BrokenXml);
+    fixture.server().touchMasterData(QStringLiteral("kategorien"));
+    const Finished broken = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(broken.exitCode, 1);
+    const QStringList lines = broken.err.trimmed().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.last(), QStringLiteral("Die Übertragung ist mit Fehlern beendet.")) << broken.err.toStdString();
+    EXPECT_EQ(broken.err.count(QStringLiteral("XML-Error bei der Datenübername!")), 1) << broken.err.toStdString();
+    EXPECT_TRUE(broken.err.contains(QStringLiteral("(Zeile "))) << broken.err.toStdString();
+    EXPECT_FALSE(broken.err.contains(QStringLiteral("mismatch"))) << broken.err.toStdString();
+    EXPECT_FALSE(broken.err.contains(QStringLiteral("Premature"))) << broken.err.toStdString();
 }
 
 TEST(TransferCommand, ANewerVersionStopsTheRunWithStatusOne)
@@ -164,9 +206,9 @@ TEST(TransferCommand, WrongCallsAndUnknownAccountsEndWithStatusTwo)
         {{QStringLiteral("--bogus")}, "Unknown option 'bogus'."},
         {{QStringLiteral("--house"), QStringLiteral("11")}, "--house, --reload-all und --no-upload gelten nur"},
         {{QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--house"), QStringLiteral("elf")},
-         "--house erwartet die Nummer eines Auktionshauses"},
+            "--house erwartet die Nummer eines Auktionshauses"},
         {{QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--house"), QStringLiteral("12")},
-         "Es ist kein Konto „kunde.eins“ beim Auktionshaus 12 gespeichert."},
+            "Es ist kein Konto „kunde.eins“ beim Auktionshaus 12 gespeichert."},
         {{QStringLiteral("--transfer"), fixture.user(), QStringLiteral("zuviel")}, "Unbekanntes Argument: zuviel"},
     };
     for (const auto &c : cases) {
@@ -199,8 +241,8 @@ TEST(TransferCommand, SeveralAccountsOfOneNameNeedTheHouse)
     EXPECT_TRUE(ambiguous.err.contains(QStringLiteral("--house 57 (Zweithaus)")));
 
     fixture.addTransferListing(QStringLiteral("Für Haus 11"));
-    const Finished chosen =
-        runProgram(fixture, {QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--house"), QStringLiteral("11")});
+    const Finished chosen = runProgram(
+        fixture, {QStringLiteral("--transfer"), fixture.user(), QStringLiteral("--house"), QStringLiteral("11")});
     EXPECT_EQ(chosen.exitCode, 0) << chosen.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 0);
 }
@@ -223,9 +265,10 @@ TEST(TransferCommand, TwoRunsAtOnceNeitherDuplicateNorLoseAListing)
     EXPECT_EQ(fixture.countListings(0), 8);
     Database db(fixture.dir().path());
     db.open();
-    EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT artID) FROM auktionen WHERE artliste=0"))
-                  .toInt(),
-              0);
+    EXPECT_EQ(
+        Statement::scalar(db, QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT artID) FROM auktionen WHERE artliste=0"))
+            .toInt(),
+        0);
 }
 
 TEST(TransferCommand, ARunWaitsWhileTheProgramsExchangeWindowHoldsTheDatabase)
@@ -244,7 +287,8 @@ TEST(TransferCommand, ARunWaitsWhileTheProgramsExchangeWindowHoldsTheDatabase)
         err += QString::fromLocal8Bit(process.readAllStandardError());
     }
     ASSERT_TRUE(err.contains(QStringLiteral("warte auf ihr Ende"))) << err.toStdString();
-    EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/veltrano/version_check.php")), 0) << "nothing ran meanwhile";
+    EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/veltrano/version_check.php")), 0)
+        << "nothing ran meanwhile";
     EXPECT_EQ(process.state(), QProcess::Running);
 
     windowRun.reset();

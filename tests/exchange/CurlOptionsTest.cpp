@@ -68,15 +68,14 @@ LocalHttpServer::Reply redirectTo(const QByteArray &location)
 TEST_P(SharedTransferSettings, FollowsRedirectsOnlyToHttp)
 {
     LocalHttpServer server;
-    LocalHttpServer other;
-    other.reply("/echt.jpg", Jpeg);
+    server.reply("/echt.jpg", Jpeg);
     // A listener that would answer whatever the program sent it.
     RawReplyServer listener([](RawReplyServer::Connection &) {});
     const QByteArray elsewhere = QStringLiteral("127.0.0.1:%1/x.jpg").arg(listener.port()).toLatin1();
     server.reply("/ftp.jpg", redirectTo("ftp://" + elsewhere));
     server.reply("/file.jpg", redirectTo("file:///etc/passwd"));
     server.reply("/gopher.jpg", redirectTo("gopher://" + elsewhere));
-    server.reply("/http.jpg", redirectTo(other.url(QStringLiteral("/echt.jpg")).toLatin1()));
+    server.reply("/http.jpg", redirectTo(server.url(QStringLiteral("/echt.jpg")).toLatin1()));
 
     for (const char *path : {"/ftp.jpg", "/file.jpg", "/gopher.jpg"}) {
         EXPECT_FALSE(GetParam().fetch(server.url(QString::fromLatin1(path)), target())) << path;
@@ -93,8 +92,8 @@ TEST_P(SharedTransferSettings, FollowsRedirectsOnlyToHttp)
 TEST_P(SharedTransferSettings, ATricklingServerIsAStall)
 {
     // Two bytes every half second: never silent, but far below the stall rate.
-    RawReplyServer server(RawReplyServer::trickle(RawReplyServer::head("image/jpeg", 1000000),
-                                                  QByteArray("\xFF\xD8\xFF", 3), "xx", 500));
+    RawReplyServer server(
+        RawReplyServer::trickle(RawReplyServer::head("image/jpeg", 1000000), QByteArray("\xFF\xD8\xFF", 3), "xx", 500));
     QElapsedTimer clock;
     clock.start();
     EXPECT_FALSE(GetParam().fetch(server.url(QStringLiteral("/langsam.jpg")), target()));
@@ -119,8 +118,8 @@ TEST_P(SharedTransferSettings, NamesWithBlanksAndUmlautsGoOutInWindows1252)
 }
 
 INSTANTIATE_TEST_SUITE_P(ClientAndPictures, SharedTransferSettings,
-                         ::testing::Values(Transport{"client", fetchWithClient}, Transport{"pool", fetchWithPool}),
-                         [](const ::testing::TestParamInfo<Transport> &info) { return std::string(info.param.name); });
+    ::testing::Values(Transport{"client", fetchWithClient}, Transport{"pool", fetchWithPool}),
+    [](const ::testing::TestParamInfo<Transport> &info) { return std::string(info.param.name); });
 
 TEST(CurlOptions, StallTimeIsRoundedUpToWholeSecondsAndNeverZero)
 {

@@ -1,5 +1,6 @@
 #include "exchange/HttpClient.h"
 #include "exchange/HttpError.h"
+#include "exchange/RedirectGuard.h"
 #include "tests/support/DroppingPostServer.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/RawReplyServer.h"
@@ -37,8 +38,7 @@ struct KindCase {
     const char *userAgent;
 };
 
-class HttpClientHeaders : public ::testing::TestWithParam<KindCase> {
-};
+class HttpClientHeaders : public ::testing::TestWithParam<KindCase> { };
 
 } // namespace
 
@@ -54,15 +54,16 @@ TEST_P(HttpClientHeaders, SendsTheHeadersOfItsWindowKind)
     EXPECT_FALSE(request.hasHeader("Authorization"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WindowKinds, HttpClientHeaders,
+INSTANTIATE_TEST_SUITE_P(WindowKinds, HttpClientHeaders,
     ::testing::Values(KindCase{HttpClient::Kind::ExchangeWindow, "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1)"},
-                      KindCase{HttpClient::Kind::AccountOrUpdateWindow, "Mozilla/3.0 (compatible; Indy Library)"}));
+        KindCase{HttpClient::Kind::AccountOrUpdateWindow, "Mozilla/3.0 (compatible; Indy Library)"}));
 
 TEST(HttpClient, GetReturnsTheBodyBytesUnchanged)
 {
     LocalHttpServer server;
-    const QByteArray body("M\xFC" "ller\r\n\x80\x00 end", 14);
+    const QByteArray body("M\xFC"
+                          "ller\r\n\x80\x00 end",
+        14);
     server.reply("/data", body);
     HttpClient client(HttpClient::Kind::ExchangeWindow);
     EXPECT_EQ(client.get(server.url("/data?a=1&b=%20")), body);
@@ -127,6 +128,54 @@ TEST(HttpClient, FollowsAtMostFifteenRedirects)
     client.setFollowRedirects(true);
     EXPECT_EQ(client.get(server.url("/hop5")), QByteArray("arrived"));
     EXPECT_TRUE(errorOf([&] { client.get(server.url("/hop4")); }).startsWith(QStringLiteral("Zu viele")));
+}
+
+TEST(HttpClient, RedirectsStayOnTheHostAndPortTheyCameFrom)
+{
+    LocalHttpServer server;
+    LocalHttpServer elsewhere;
+    elsewhere.reply("/intern", "intern");
+    server.reply("/same", redirectTo(server.url("/arrived").toUtf8()));
+    server.reply("/arrived", "arrived");
+    server.reply("/other-port", redirectTo(elsewhere.url("/intern").toUtf8()));
+    HttpClient client(HttpClient::Kind::ExchangeWindow);
+    client.setFollowRedirects(true);
+    EXPECT_EQ(client.get(server.url("/same")), QByteArray("arrived"));
+    const QString refused = errorOf([&] { client.get(server.url("/other-port")); });
+    EXPECT_EQ(refused,
+        QStringLiteral("Die Weiterleitung an 127.0.0.1:%1 wurde nicht befolgt: Sie führt zu einem "
+                       "anderen Anschluss oder in ein lokales Netz.")
+            .arg(elsewhere.port()));
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+}
+
+TEST(HttpClient, RedirectTargetsOutsideTheOriginNeedAPublicAddressAndTheWebPorts)
+{
+    const struct {
+        const char *target;
+        int port;
+        bool allowed;
+    } cases[] = {
+        {"93.184.216.34", 80, true},
+        {"93.184.216.34", 443, true},
+        {"93.184.216.34", 8080, false},
+        {"127.0.0.1", 80, false},
+        {"10.1.2.3", 443, false},
+        {"172.20.0.1", 80, false},
+        {"192.168.178.1", 80, false},
+        {"169.254.169.254", 80, false},
+        {"0.0.0.0", 80, false},
+        {"::1", 80, false},
+        {"fe80::1", 443, false},
+        {"fd00::1", 80, false},
+        {"::ffff:192.168.0.1", 80, false},
+        {"2001:db8::1", 443, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.target);
+        EXPECT_EQ(RedirectGuard::allows("198.51.100.7", 8080, c.target, c.port), c.allowed);
+    }
+    EXPECT_TRUE(RedirectGuard::allows("127.0.0.1", 8080, "127.0.0.1", 8080)) << "the origin itself";
 }
 
 TEST(HttpClient, SpeaksOnlyHttpAndHttps)
@@ -298,7 +347,8 @@ TEST(HttpClient, AnEndlessReplyEndsAtTheLimitWithTheConnectionMessage)
     RawReplyServer server(RawReplyServer::endless("text/xml", "<daten>", QByteArray("<a>x</a>").repeated(8192)));
     HttpClient client(HttpClient::Kind::ExchangeWindow);
     const QString error = errorOf([&] { client.get(server.url(QStringLiteral("/api/XMLAuctions.php"))); });
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Die Verbindung zum Server wurde unterbrochen"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("Die Verbindung zum Server wurde unterbrochen")))
+        << error.toStdString();
     EXPECT_TRUE(error.contains(QStringLiteral("64 MB"))) << error.toStdString();
     EXPECT_LT(server.bytesSent(), HttpClient::MaxReplyBytes + 32 * 1024 * 1024) << "the client stopped reading";
 }

@@ -1,10 +1,10 @@
+#include "exchange/MasterDataLoader.h"
 #include "core/LoginContext.h"
 #include "exchange/HttpClient.h"
-#include "exchange/MasterDataLoader.h"
-#include "tests/exchange/run/RecordingProgress.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "store/Statement.h"
+#include "tests/exchange/run/RecordingProgress.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramDir.h"
@@ -21,8 +21,8 @@ const QByteArray MasterDataPath = "/api/XMLDaten.php";
 const QString XmlError = QStringLiteral("XML-Error bei der Datenübername!*");
 const QString NotStored = QStringLiteral("FEHLER: Bei der Datenspeicherung");
 
-const QStringList Tables = {"categories", "shop_einstelldauer", "einstelldauer", "einstellgebuehr",
-                            "zusatz_preis", "zahlungsmethoden", "land"};
+const QStringList Tables = {
+    "categories", "shop_einstelldauer", "einstelldauer", "einstellgebuehr", "zusatz_preis", "zahlungsmethoden", "land"};
 
 // <daten> with the given records, each written as <name><field>value</field>...</name>.
 class Reply {
@@ -37,7 +37,12 @@ public:
     }
     Reply &everySection()
     {
-        return record("kategorien", {{"id", "007"}, {"name", "B\xFC" "cher"}, {"pid", "0"}})
+        return record("kategorien",
+            {{"id", "007"},
+                {"name",
+                    "B\xFC"
+                    "cher"},
+                {"pid", "0"}})
             .record("kategorien", {{"id", "8"}, {"name", "Romane"}, {"pid", "007"}})
             .record("einstelldauer_shop", {{"tage", "30"}, {"bez", "30 Tage"}})
             .record("einstelldauer", {{"bez", "7 Tage"}, {"tage", "7"}})
@@ -192,13 +197,12 @@ TEST_F(MasterDataLoaderTest, ReplyWithOnlyACatalogueNumberChangesNothingElse)
     EXPECT_EQ(m_server.lastRequest().queryValue("catno"), QByteArray("43"));
 }
 
-TEST_F(MasterDataLoaderTest, UnreadableReplyShowsTheXmlErrorOncePerKindAndChangesNothing)
+TEST_F(MasterDataLoaderTest, UnreadableReplyShowsTheXmlErrorOnceAndChangesNothing)
 {
     const QMap<QString, QStringList> before = allRows(House);
     serve("<html><body>Wartungsarbeiten</body>");
     ScriptedPrompter &prompts = m_prompts;
-    for (int kind = 0; kind < 8; ++kind)
-        prompts.expectMessage(XmlError);
+    prompts.expectMessage(XmlError);
     m_loader.load();
     prompts.verify();
     EXPECT_EQ(allRows(House), before);
@@ -214,10 +218,12 @@ TEST_F(MasterDataLoaderTest, NoConnectionShowsTheMessageAndMarksTheWindowToClose
         const char *message;
     };
     const Case cases[] = {
-        {"refused", false, "Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung! "
-                           "Meldung:Verbindung zum Server nicht möglich*"},
-        {"stalled", true, "Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung! "
-                          "Meldung:Zeitüberschreitung*"},
+        {"refused", false,
+            "Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung! "
+            "Meldung:Verbindung zum Server nicht möglich*"},
+        {"stalled", true,
+            "Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung! "
+            "Meldung:Zeitüberschreitung*"},
     };
     const QMap<QString, QStringList> before = allRows(House);
     for (const Case &c : cases) {
@@ -242,8 +248,9 @@ TEST_F(MasterDataLoaderTest, NoConnectionShowsTheMessageAndMarksTheWindowToClose
 
 TEST_F(MasterDataLoaderTest, SectionThatCannotBeStoredKeepsItsOldRowsAndTheCatalogueNumber)
 {
-    Statement::run(m_db, "CREATE TRIGGER refuse_durations BEFORE INSERT ON einstelldauer "
-                         "BEGIN SELECT RAISE(IGNORE); END");
+    Statement::run(m_db,
+        "CREATE TRIGGER refuse_durations BEFORE INSERT ON einstelldauer "
+        "BEGIN SELECT RAISE(IGNORE); END");
     const QStringList oldDurations = rows("einstelldauer");
     serve(Reply().everySection().catno("42").xml());
     ScriptedPrompter &prompts = m_prompts;
@@ -259,8 +266,9 @@ TEST_F(MasterDataLoaderTest, SectionThatCannotBeStoredKeepsItsOldRowsAndTheCatal
 
 TEST_F(MasterDataLoaderTest, DatabaseErrorEndsTheStepAndTheFailingSectionKeepsItsRows)
 {
-    Statement::run(m_db, "CREATE TRIGGER broken_payments BEFORE INSERT ON zahlungsmethoden "
-                         "BEGIN SELECT RAISE(ABORT, 'Datenbank kaputt'); END");
+    Statement::run(m_db,
+        "CREATE TRIGGER broken_payments BEFORE INSERT ON zahlungsmethoden "
+        "BEGIN SELECT RAISE(ABORT, 'Datenbank kaputt'); END");
     const QStringList oldPayments = rows("zahlungsmethoden");
     const QStringList oldCountries = rows("land");
     serve(Reply().everySection().catno("42").xml());

@@ -3,9 +3,9 @@
 #include "core/LoginContext.h"
 #include "exchange/HttpClient.h"
 #include "exchange/MasterDataLoader.h"
-#include "tests/exchange/run/RecordingProgress.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "tests/exchange/run/RecordingProgress.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
 
@@ -16,8 +16,8 @@
 namespace {
 
 const QString MasterDataPath = QStringLiteral("/api/XMLDaten.php");
-const QStringList Tables = {"categories", "shop_einstelldauer", "einstelldauer", "einstellgebuehr",
-                            "zusatz_preis", "zahlungsmethoden", "land"};
+const QStringList Tables = {
+    "categories", "shop_einstelldauer", "einstelldauer", "einstellgebuehr", "zusatz_preis", "zahlungsmethoden", "land"};
 
 class MasterDataServerTest : public ::testing::Test {
 protected:
@@ -140,8 +140,7 @@ TEST_F(MasterDataServerTest, ReplyThatIsNotXmlChangesNothing)
         SCOPED_TRACE(AuctionHouseServer::faultName(fault).toStdString());
         m_fixture.server().setFault(MasterDataPath, fault);
         ScriptedPrompter &prompts = m_prompts;
-        for (int kind = 0; kind < 8; ++kind)
-            prompts.expectMessage("XML-Error bei der Datenübername!*");
+        prompts.expectMessage("XML-Error bei der Datenübername!*");
         EXPECT_FALSE(load());
         prompts.verify();
         EXPECT_EQ(allRows(), before);
@@ -156,7 +155,7 @@ TEST_F(MasterDataServerTest, DeadServerGivesTheNoConnectionMessageAndNoChange)
     const QMap<QString, QStringList> before = allRows();
     const int number = storedCatalogueNumber();
     for (const auto fault : {AuctionHouseServer::Fault::Refuse, AuctionHouseServer::Fault::Stall,
-                             AuctionHouseServer::Fault::DropMidReply}) {
+             AuctionHouseServer::Fault::DropMidReply}) {
         SCOPED_TRACE(AuctionHouseServer::faultName(fault).toStdString());
         m_fixture.server().setFault(MasterDataPath, fault);
         ScriptedPrompter &prompts = m_prompts;

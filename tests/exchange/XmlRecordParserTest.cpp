@@ -31,8 +31,9 @@ XmlRecordParser parse(const QByteArray &reply)
 TEST(XmlRecordParser, DeeplyNestedFieldTextIsReadWithoutExhaustingTheStack)
 {
     // Sixty thousand levels overflowed the stack when each level was a call of its own.
-    const QByteArray reply = "<daten><auktionen><id>7</id><titel>Lampe " + nested(60000, "innen") + " aus</titel>"
-                             "</auktionen><auktionen><id>8</id></auktionen></daten>";
+    const QByteArray reply = "<daten><auktionen><id>7</id><titel>Lampe " + nested(60000, "innen")
+        + " aus</titel>"
+          "</auktionen><auktionen><id>8</id></auktionen></daten>";
     const XmlRecordParser parser = parse(reply);
     ASSERT_FALSE(parser.failed()) << parser.errorMessage().toStdString();
     const array_Datenfelder rows = parser.records(QStringLiteral("auktionen"));
@@ -57,7 +58,7 @@ TEST(XmlRecordParser, AnElementWithTooManyAttributesIsRefusedAtOnce)
         bool refused;
     };
     for (const Case &c : {Case{0, false}, Case{MarkupLimits::MaxAttributesPerElement, false},
-                          Case{MarkupLimits::MaxAttributesPerElement + 1, true}, Case{200000, true}}) {
+             Case{MarkupLimits::MaxAttributesPerElement + 1, true}, Case{200000, true}}) {
         const QByteArray reply = "<daten>\n" + withAttributes(c.attributes) + "<id>1</id></auktionen></daten>";
         QElapsedTimer clock;
         clock.start();
@@ -82,4 +83,28 @@ TEST(XmlRecordParser, ARecordWithMoreFieldsThanAnyServerSendsIsRefused)
     EXPECT_TRUE(refused.failed());
     EXPECT_TRUE(refused.records(QStringLiteral("auktionen")).isEmpty());
     EXPECT_TRUE(refused.errorMessage().contains(QStringLiteral("mehr als 10000 Felder")));
+}
+
+TEST(XmlRecordParser, ReasonsAreGivenInGermanWithLineAndColumn)
+{
+    const struct {
+        QByteArray reply;
+        const char *reason;
+    } cases[] = {
+        {"<daten>\n<a>1</b>\n</daten>", "Start- und End-Tag passen nicht zusammen (Zeile 2, Spalte"},
+        {"<daten><a>1</a>", "Unerwartetes Ende des Dokuments (Zeile 1, Spalte"},
+        {"<daten><a>1\x01</a></daten>", "Ungültiges Zeichen (Zeile 1, Spalte"},
+        {"<daten></daten><mehr/>", "Das Dokument ist kein wohlgeformtes XML (Zeile 1, Spalte"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply.toStdString());
+        const XmlRecordParser parser(c.reply, {{QStringLiteral("a"), {QStringLiteral("x")}}});
+        ASSERT_TRUE(parser.failed());
+        const QString message = parser.errorMessage();
+        EXPECT_TRUE(message.startsWith(
+            QStringLiteral("XML-Error bei der Datenübername!\r\nBitte geben Sie diesen Fehler weiter: ")))
+            << message.toStdString();
+        EXPECT_TRUE(message.section(QStringLiteral("\r\n"), 2).startsWith(QString::fromUtf8(c.reason)))
+            << message.toStdString();
+    }
 }

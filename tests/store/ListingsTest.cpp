@@ -34,15 +34,11 @@ protected:
         if (ListKinds::isPrepared(list))
             return addPrepared(userID, aukid, list, titel, status, pic1);
         Statement::run(m_db,
-                       QStringLiteral("INSERT INTO auktionen (userID, aukID, artliste, titel, ende, status, pic1, pic2, "
-                                      "pic3) VALUES (:u, :a, :l, :t, :e, :s, :p, 'b.jpg', '0')"),
-                       {{QStringLiteral(":u"), userID},
-                        {QStringLiteral(":a"), aukid},
-                        {QStringLiteral(":l"), list},
-                        {QStringLiteral(":t"), titel},
-                        {QStringLiteral(":e"), ende.isEmpty() ? QVariant() : QVariant(ende)},
-                        {QStringLiteral(":s"), status},
-                        {QStringLiteral(":p"), pic1}});
+            QStringLiteral("INSERT INTO auktionen (userID, aukID, artliste, titel, ende, status, pic1, pic2, "
+                           "pic3) VALUES (:u, :a, :l, :t, :e, :s, :p, 'b.jpg', '0')"),
+            {{QStringLiteral(":u"), userID}, {QStringLiteral(":a"), aukid}, {QStringLiteral(":l"), list},
+                {QStringLiteral(":t"), titel}, {QStringLiteral(":e"), ende.isEmpty() ? QVariant() : QVariant(ende)},
+                {QStringLiteral(":s"), status}, {QStringLiteral(":p"), pic1}});
         return Statement::scalar(m_db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
     }
 
@@ -63,7 +59,8 @@ protected:
     QStringList titles(int userID, int list)
     {
         QStringList result;
-        Statement query(m_db, QStringLiteral("SELECT titel FROM auktionen WHERE userID=:u AND artliste=:l ORDER BY id"));
+        Statement query(
+            m_db, QStringLiteral("SELECT titel FROM auktionen WHERE userID=:u AND artliste=:l ORDER BY id"));
         query.bind(QStringLiteral(":u"), userID).bind(QStringLiteral(":l"), list).exec();
         while (query.next())
             result << query.text(QStringLiteral("titel"));
@@ -110,7 +107,8 @@ TEST_F(ListingsTest, ListsAreTheAccountsInTheirOrderWithCounts)
 
 TEST_F(ListingsTest, RemoveTouchesOnlyTheAccountsListingAtItsHouse)
 {
-    const int own = add(Seller, House, ListKinds::TransferList, QStringLiteral("Eigene"), {}, 0, QStringLiteral("a.jpg"));
+    const int own
+        = add(Seller, House, ListKinds::TransferList, QStringLiteral("Eigene"), {}, 0, QStringLiteral("a.jpg"));
     const int foreign = add(OtherSeller, House, ListKinds::TransferList, QStringLiteral("Fremde"));
     const int elsewhere = add(Seller, OtherHouse, ListKinds::TransferList, QStringLiteral("Anderes Haus"));
 
@@ -134,7 +132,8 @@ TEST_F(ListingsTest, OnlyEndedRunningAuctionsOfTheAccountAtItsHouseGo)
     add(OtherSeller, House, ListKinds::Running, QStringLiteral("fremd"), past);
 
     m_listings.removeEndedRunning();
-    EXPECT_EQ(titles(Seller, ListKinds::Running), QStringList({QStringLiteral("läuft"), QStringLiteral("anderes Haus")}));
+    EXPECT_EQ(
+        titles(Seller, ListKinds::Running), QStringList({QStringLiteral("läuft"), QStringLiteral("anderes Haus")}));
     EXPECT_EQ(titles(Seller, ListKinds::Sold), QStringList{QStringLiteral("verkauft")});
     EXPECT_EQ(titles(OtherSeller, ListKinds::Running), QStringList{QStringLiteral("fremd")});
 }
@@ -169,7 +168,8 @@ TEST_F(ListingsTest, DownloadedPagesReplaceEarlierCopiesAndAFullReloadEmptiesOnl
     ASSERT_TRUE(m_listings.storeDownloadedPage(ListKinds::Sold, {record("501", "verkauft")}, true));
     EXPECT_TRUE(titles(Seller, ListKinds::Running).isEmpty()) << "the sold state replaced the running copy";
     EXPECT_EQ(titles(Seller, ListKinds::Sold), QStringList{QStringLiteral("verkauft")});
-    EXPECT_EQ(Statement::scalar(m_db, QStringLiteral("SELECT artID FROM auktionen WHERE titel='verkauft'")).toInt(), 501);
+    EXPECT_EQ(
+        Statement::scalar(m_db, QStringLiteral("SELECT artID FROM auktionen WHERE titel='verkauft'")).toInt(), 501);
 
     add(Seller, House, ListKinds::TransferList, QStringLiteral("vorbereitet"));
     add(OtherSeller, House, ListKinds::Sold, QStringLiteral("fremd"));
@@ -179,11 +179,13 @@ TEST_F(ListingsTest, DownloadedPagesReplaceEarlierCopiesAndAFullReloadEmptiesOnl
     EXPECT_EQ(titles(OtherSeller, ListKinds::Sold), QStringList{QStringLiteral("fremd")});
 }
 
-TEST_F(ListingsTest, PicturesOfListingsWithAFirstPicture)
+TEST_F(ListingsTest, PicturesOfDownloadedListingsWithAFirstPicture)
 {
     add(Seller, House, ListKinds::Sold, QStringLiteral("mit"), {}, 0, QStringLiteral("x.jpg"));
     add(Seller, House, ListKinds::Sold, QStringLiteral("ohne"));
     add(OtherSeller, House, ListKinds::Sold, QStringLiteral("fremd"), {}, 0, QStringLiteral("y.jpg"));
-    EXPECT_EQ(m_listings.pictureNamesOfListingsWithPictures(),
-              QList<QStringList>{QStringList({QStringLiteral("x.jpg"), QStringLiteral("b.jpg"), "0"})});
+    add(Seller, House, ListKinds::TransferList, QStringLiteral("vorbereitet"), {}, 0, QStringLiteral("save_6_1.jpg"));
+    add(Seller, House, ListKinds::ArticleMaster, QStringLiteral("Vorlage"), {}, 0, QStringLiteral("save_7_1.jpg"));
+    EXPECT_EQ(m_listings.pictureNamesOfDownloadedListingsWithPictures(),
+        QList<QStringList>{QStringList({QStringLiteral("x.jpg"), QStringLiteral("b.jpg"), "0"})});
 }

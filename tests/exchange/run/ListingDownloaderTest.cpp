@@ -10,6 +10,7 @@
 #include "store/Statement.h"
 #include "tests/support/JpegBytes.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RawReplyServer.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
 #include "tools/auction-house-server/ServerClock.h"
@@ -17,14 +18,15 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <atomic>
 
 namespace {
 
-const QString NoConnection =
-    QStringLiteral("Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung!");
+const QString NoConnection
+    = QStringLiteral("Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung!");
 
 struct Download {
     explicit Download(ServerFixture &fixture) : fixture(fixture) { client.setStallTimeout(2000); }
@@ -40,8 +42,8 @@ struct Download {
 
     QString lastUpdate()
     {
-        return Statement::scalar(db, QStringLiteral("SELECT lastupdate FROM user WHERE id=:id"),
-                                 {{QStringLiteral(":id"), fixture.userID()}})
+        return Statement::scalar(
+            db, QStringLiteral("SELECT lastupdate FROM user WHERE id=:id"), {{QStringLiteral(":id"), fixture.userID()}})
             .toString();
     }
 
@@ -105,8 +107,9 @@ TEST(ListingDownloader, FetchesEveryPageOfTheThreeListsWithTheirPictures)
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), server.pictureBytes(name));
     }
-    Statement row(download.db, QStringLiteral("SELECT titel, artliste, aukID, startpreis, ende FROM auktionen WHERE "
-                                              "artID=:id"));
+    Statement row(download.db,
+        QStringLiteral("SELECT titel, artliste, aukID, startpreis, ende FROM auktionen WHERE "
+                       "artID=:id"));
     row.bind(QStringLiteral(":id"), sold).exec();
     ASSERT_TRUE(row.next());
     EXPECT_EQ(row.text(QStringLiteral("titel")), QStringLiteral("Verkauft"));
@@ -162,10 +165,12 @@ TEST(ListingDownloader, ABrokenPageIsReportedAndComesAgainWithTheNextRun)
         Download download(fixture);
         download.run();
         EXPECT_EQ(fixture.countListings(0), 2);
-        EXPECT_DOUBLE_EQ(Statement::scalar(download.db, QStringLiteral("SELECT startpreis FROM auktionen WHERE artID=12"))
-                             .toDouble(),
-                         12.5);
-        EXPECT_EQ(download.lastUpdate(), QStringLiteral("01.01.1991")) << "the missed page's listings are asked for again";
+        EXPECT_DOUBLE_EQ(
+            Statement::scalar(download.db, QStringLiteral("SELECT startpreis FROM auktionen WHERE artID=12"))
+                .toDouble(),
+            12.5);
+        EXPECT_EQ(download.lastUpdate(), QStringLiteral("01.01.1991"))
+            << "the missed page's listings are asked for again";
     }
     prompts.verify();
 
@@ -188,8 +193,10 @@ TEST(ListingDownloader, ABrokenPageIsReportedAndComesAgainWithTheNextRun)
 
 TEST(ListingDownloader, ChangesAreAskedForWithAnOverlapBeforeTheLastStamp)
 {
-    EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("13.12.2026 03:27:59")), QStringLiteral("13.12.2026 03:26:59"));
-    EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("01.01.2027 00:00:30")), QStringLiteral("31.12.2026 23:59:30"));
+    EXPECT_EQ(
+        ListingDownloader::changesSince(QStringLiteral("13.12.2026 03:27:59")), QStringLiteral("13.12.2026 03:26:59"));
+    EXPECT_EQ(
+        ListingDownloader::changesSince(QStringLiteral("01.01.2027 00:00:30")), QStringLiteral("31.12.2026 23:59:30"));
     EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("01.01.1991")), QStringLiteral("01.01.1991"));
     EXPECT_EQ(ListingDownloader::changesSince(QStringLiteral("kein Datum")), QStringLiteral("kein Datum"));
 
@@ -212,7 +219,7 @@ TEST(ListingDownloader, ChangesAreAskedForWithAnOverlapBeforeTheLastStamp)
     EXPECT_EQ(fixture.countListings(0), 3);
     EXPECT_EQ(Statement::scalar(next.db, QStringLiteral("SELECT COUNT(DISTINCT artID) FROM auktionen WHERE artliste=0"))
                   .toInt(),
-              3);
+        3);
 }
 
 TEST(ListingDownloader, FullReloadReplacesTheDownloadedListsOnlyWhenEverythingArrived)
@@ -231,7 +238,7 @@ TEST(ListingDownloader, FullReloadReplacesTheDownloadedListsOnlyWhenEverythingAr
     // The sold list breaks off mid-reply: the old lists stay as they were.
     server.addListings(fixture.user(), 0, QStringLiteral("Noch neuer"), 2);
     server.setFault(QStringLiteral("/api/XMLAuctions.php"), AuctionHouseServer::Fault::DropMidReply);
-    prompts.expectMessage(NoConnection);
+    prompts.expectMessage(NoConnection + QStringLiteral(" Meldung:*"));
     {
         Download broken(fixture);
         broken.run(true);
@@ -244,9 +251,9 @@ TEST(ListingDownloader, FullReloadReplacesTheDownloadedListsOnlyWhenEverythingAr
     reload.run(true);
     EXPECT_EQ(fixture.countListings(0), 5) << "the reload asks for everything and replaces the old rows";
     EXPECT_EQ(Statement::scalar(reload.db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE id=:id"),
-                                {{QStringLiteral(":id"), transferId}})
+                  {{QStringLiteral(":id"), transferId}})
                   .toInt(),
-              1);
+        1);
 }
 
 TEST(ListingDownloader, RefusedAndStalledServersEndTheStepWithTheConnectionMessage)
@@ -256,7 +263,7 @@ TEST(ListingDownloader, RefusedAndStalledServersEndTheStepWithTheConnectionMessa
         ScriptedPrompter prompts;
         fixture.server().addListing(fixture.user(), 0, QStringLiteral("Wartet"));
         fixture.server().setFault(QStringLiteral("/api/XMLAuctions.php"), fault);
-        prompts.expectMessage(NoConnection);
+        prompts.expectMessage(NoConnection + QStringLiteral(" Meldung:*"));
         Download download(fixture);
         download.run();
         EXPECT_TRUE(download.closes);
@@ -272,17 +279,90 @@ TEST(ListingDownloader, RefusedAndStalledServersEndTheStepWithTheConnectionMessa
     }
 }
 
+TEST(ListingDownloader, AFailedPageNamesItsReasonAfterTheConnectionMessage)
+{
+    RawReplyServer endless(RawReplyServer::endless("text/xml", "<daten>", QByteArray("<a>x</a>").repeated(8192)));
+    LocalHttpServer cut;
+    cut.reply("/api/XMLAuctions.php",
+        LocalHttpServer::Reply{200, page("0", listingRecord(1)).repeated(50), "text/xml", {}, 100});
+    LocalHttpServer loop;
+    loop.reply("/api/XMLAuctions.php",
+        LocalHttpServer::Reply{302, {}, "text/html", {{"Location", "/api/XMLAuctions.php?no=0"}}, -1});
+    const struct {
+        const char *name;
+        QString url;
+        QString reason;
+    } cases[] = {
+        {"over the cap", endless.url({}),
+            QStringLiteral("Die Verbindung zum Server wurde unterbrochen (die Antwort ist größer als 64 MB)")},
+        {"cut short", cut.baseUrl(), QStringLiteral("Die Verbindung zum Server wurde unterbrochen.")},
+        {"redirect loop", loop.baseUrl(), QStringLiteral("Zu viele Weiterleitungen.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ServerFixture fixture;
+        loginContext().url = c.url;
+        ScriptedPrompter prompts;
+        prompts.expectMessage(NoConnection + QStringLiteral(" Meldung:") + c.reason);
+        Download download(fixture);
+        download.run();
+        prompts.verify();
+        EXPECT_TRUE(download.closes);
+    }
+}
+
+TEST(ListingDownloader, PicturesOfPreparedListingsAreNotAskedFor)
+{
+    ServerFixture fixture;
+    fixture.setHouseTyp(1);
+    fixture.writePicture(QStringLiteral("save_6_1.jpg"));
+    fixture.addTransferListing(QStringLiteral("Vase"), QStringLiteral("save_6_1.jpg"));
+    LocalHttpServer fake;
+    fake.reply("/api/XMLAuctions.php", page("0", {}));
+    loginContext().url = fake.baseUrl();
+    ScriptedPrompter prompts;
+    Download download(fixture);
+    QSignalSpy failed(&download.pictures, &PictureDownloadPool::pictureFailed);
+    download.run();
+    prompts.verify();
+    for (const LocalHttpServer::Request &request : fake.requests())
+        EXPECT_EQ(request.path, QByteArray("/api/XMLAuctions.php"));
+    EXPECT_EQ(failed.count(), 0);
+}
+
+TEST(ListingDownloader, ACookieOfTheFirstPageGoesBackWithTheNextPages)
+{
+    ServerFixture fixture;
+    LocalHttpServer fake;
+    fake.on("/api/XMLAuctions.php", [](const LocalHttpServer::Request &request) {
+        LocalHttpServer::Reply reply;
+        const bool first = request.queryValue("ShowAuktions") == "0" && request.queryValue("no") == "0";
+        reply.body = page("2", first ? listingRecord(1) : QByteArray());
+        if (first)
+            reply.headers.append(qMakePair(QByteArray("Set-Cookie"), QByteArray("sitzung=abc123; Path=/")));
+        return reply;
+    });
+    loginContext().url = fake.baseUrl();
+    ScriptedPrompter prompts;
+    Download download(fixture);
+    download.run();
+    const QList<LocalHttpServer::Request> requests = fake.requests();
+    ASSERT_GT(requests.size(), 1);
+    for (qsizetype i = 1; i < requests.size(); ++i)
+        EXPECT_TRUE(requests.at(i).header("Cookie").contains("sitzung=abc123")) << requests.at(i).target.toStdString();
+}
+
 TEST(ListingDownloader, PictureNamesFollowTheHouseTypeAndNeverLeaveThePictureFolder)
 {
     ServerFixture fixture;
     fixture.setHouseTyp(1);
     LocalHttpServer fake;
     fake.reply("/api/XMLAuctions.php",
-               QByteArray("<daten><pages><max>0</max></pages>"
-                          "<auktionen><id>1</id><titel>a</titel><pic1>ab12cd/eins.jpg</pic1><pic2>../boese.jpg</pic2>"
-                          "<pic3>ab12cd/../../drei.jpg</pic3></auktionen>"
-                          "<auktionen><id>2</id><titel>b</titel><pic1>0</pic1><pic2>ab12cd/zwei.jpg</pic2></auktionen>"
-                          "</daten>"));
+        QByteArray("<daten><pages><max>0</max></pages>"
+                   "<auktionen><id>1</id><titel>a</titel><pic1>ab12cd/eins.jpg</pic1><pic2>../boese.jpg</pic2>"
+                   "<pic3>ab12cd/../../drei.jpg</pic3></auktionen>"
+                   "<auktionen><id>2</id><titel>b</titel><pic1>0</pic1><pic2>ab12cd/zwei.jpg</pic2></auktionen>"
+                   "</daten>"));
     fake.reply("/ab12cd/eins.jpg", jpegBytes(100, 'e'));
     fake.reply("/ab12cd/zwei.jpg", jpegBytes(100, 'z'));
     loginContext().url = fake.baseUrl();
@@ -333,8 +413,8 @@ TEST(ListingDownloader, NoListIsFetchedBeyondThePageLimit)
     fake.on("/api/XMLAuctions.php", [](const LocalHttpServer::Request &request) {
         LocalHttpServer::Reply reply;
         const bool running = request.queryValue("ShowAuktions") == "0";
-        reply.body = page(running ? "2147483647" : "0",
-                          running ? listingRecord(request.queryValue("no").toInt() + 1) : QByteArray());
+        reply.body = page(
+            running ? "2147483647" : "0", running ? listingRecord(request.queryValue("no").toInt() + 1) : QByteArray());
         return reply;
     });
     loginContext().url = fake.baseUrl();
@@ -380,10 +460,33 @@ TEST(ListingDownloader, HostilePagesNeitherCrashNorHangTheDownload)
     EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(fixture.countListings(0), 2) << "the pages around the refused one are stored";
     EXPECT_EQ(Statement::scalar(download.db, QStringLiteral("SELECT titel FROM auktionen WHERE artID=1")).toString(),
-              QStringLiteral("Lampe tief"));
+        QStringLiteral("Lampe tief"));
     prompts.verify();
     ASSERT_EQ(prompts.prompts().size(), 1);
     EXPECT_TRUE(prompts.prompts().first().text.contains(QStringLiteral("mehr als 256 Attribute")));
+}
+
+TEST(ListingDownloader, ABrokenReplyIsReportedOnce)
+{
+    ServerFixture fixture;
+    LocalHttpServer fake;
+    fake.on("/api/XMLAuctions.php", [](const LocalHttpServer::Request &request) {
+        LocalHttpServer::Reply reply;
+        reply.body = request.queryValue("ShowAuktions") == "1" && request.queryValue("no") == "0"
+            ? QByteArray("<auktionsdaten><pages><max>0</max></pages><auktionen><id>1</i>")
+            : page("0", {});
+        return reply;
+    });
+    loginContext().url = fake.baseUrl();
+    ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("XML-Error bei der Datenübername!*"));
+    Download download(fixture);
+    download.run();
+    prompts.verify();
+    ASSERT_EQ(prompts.prompts().size(), 1);
+    EXPECT_TRUE(
+        prompts.prompts().first().text.contains(QStringLiteral("Start- und End-Tag passen nicht zusammen (Zeile 1")))
+        << prompts.prompts().first().text.toStdString();
 }
 
 TEST(ListingDownloader, LeftoversOfAnEarlierRunDoNotCountAsPictures)

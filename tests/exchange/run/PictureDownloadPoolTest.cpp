@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <atomic>
 
 namespace {
 QByteArray readAll(const QString &path)
@@ -73,6 +76,49 @@ TEST(PictureDownloadPool, BrokenDownloadsLeaveNoFileAndKeepAnOldOne)
     EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.part")}).size(), 0);
 }
 
+TEST(PictureDownloadPool, AFailureIsHeardBeforeThePoolGoesIdle)
+{
+    LocalHttpServer server;
+    server.reply("/ok.jpg", jpegBytes(2000, 'o'));
+    // Fails while the caller already waits for the pool.
+    server.on("/late.jpg", [](const LocalHttpServer::Request &) {
+        QThread::msleep(20);
+        return LocalHttpServer::Reply{404, "nicht da", "text/html", {}, -1};
+    });
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        QTemporaryDir dir;
+        PictureDownloadPool pool(2);
+        std::atomic<int> failed{0};
+        QObject::connect(
+            &pool, &PictureDownloadPool::pictureFailed, &pool, [&failed] { ++failed; }, Qt::DirectConnection);
+        pool.enqueue(server.url(QStringLiteral("/ok.jpg")), dir.filePath(QStringLiteral("ok.jpg")));
+        pool.enqueue(server.url(QStringLiteral("/late.jpg")), dir.filePath(QStringLiteral("late.jpg")));
+        ASSERT_TRUE(pool.waitForIdle(20000));
+        EXPECT_EQ(failed.load(), 1);
+    }
+}
+
+TEST(PictureDownloadPool, APictureRedirectedToAnotherPortIsNotFetched)
+{
+    LocalHttpServer server;
+    LocalHttpServer elsewhere;
+    elsewhere.reply("/intern.jpg", jpegBytes(2000, 'i'));
+    server.reply("/moved.jpg", jpegBytes(2000, 'm'));
+    server.reply("/same.jpg",
+        LocalHttpServer::Reply{302, {}, "text/html", {{"Location", server.url("/moved.jpg").toUtf8()}}, -1});
+    server.reply("/away.jpg",
+        LocalHttpServer::Reply{302, {}, "text/html", {{"Location", elsewhere.url("/intern.jpg").toUtf8()}}, -1});
+    QTemporaryDir dir;
+    PictureDownloadPool pool(2);
+    pool.enqueue(server.url(QStringLiteral("/same.jpg")), dir.filePath(QStringLiteral("same.jpg")));
+    pool.enqueue(server.url(QStringLiteral("/away.jpg")), dir.filePath(QStringLiteral("away.jpg")));
+    ASSERT_TRUE(pool.waitForIdle(20000));
+    EXPECT_EQ(readAll(dir.filePath(QStringLiteral("same.jpg"))), jpegBytes(2000, 'm'));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("away.jpg"))));
+    EXPECT_EQ(elsewhere.requestCount(), 0);
+}
+
 TEST(PictureDownloadPool, EndingTheProgramCancelsStalledDownloadsPromptly)
 {
     LocalHttpServer server;
@@ -82,7 +128,8 @@ TEST(PictureDownloadPool, EndingTheProgramCancelsStalledDownloadsPromptly)
     {
         PictureDownloadPool pool(2);
         for (int i = 0; i < 5; ++i)
-            pool.enqueue(server.url(QStringLiteral("/slow.jpg?%1").arg(i)), dir.filePath(QStringLiteral("s%1.jpg").arg(i)));
+            pool.enqueue(
+                server.url(QStringLiteral("/slow.jpg?%1").arg(i)), dir.filePath(QStringLiteral("s%1.jpg").arg(i)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return server.requestCount() == 2; }, 5000));
         clock.start();
     }
@@ -135,8 +182,7 @@ TEST(PictureDownloadPool, AnEndlessOrHugePictureIsDroppedAtTheLimit)
         if (!connection.send(RawReplyServer::head("image/jpeg", qint64(2) * 1024 * 1024 * 1024)))
             return;
         const QByteArray chunk = jpegBytes(65536, 'h');
-        while (connection.send(chunk)) {
-        }
+        while (connection.send(chunk)) { }
     });
     QTemporaryDir dir;
     PictureDownloadPool pool(2);

@@ -28,8 +28,8 @@ struct Upload {
 
     bool stillListed(int id)
     {
-        return Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE id=:id"),
-                                 {{QStringLiteral(":id"), id}})
+        return Statement::scalar(
+                   db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE id=:id"), {{QStringLiteral(":id"), id}})
                    .toInt()
             == 1;
     }
@@ -50,8 +50,7 @@ TEST(TransferListUploader, SendsAListingWithItsPicturesAndRemovesIt)
     fixture.writePicture(QStringLiteral("save1_1_kunde.jpg"));
     fixture.writePicture(QStringLiteral("save3_1_kunde.jpg"));
     const int id = fixture.addTransferListing(QStringLiteral("Omas \"gute\" Vase & Schale"),
-                                              QStringLiteral("save1_1_kunde.jpg"), QStringLiteral("0"),
-                                              QStringLiteral("save3_1_kunde.jpg"));
+        QStringLiteral("save1_1_kunde.jpg"), QStringLiteral("0"), QStringLiteral("save3_1_kunde.jpg"));
     Upload upload(fixture);
     upload.run();
 
@@ -64,7 +63,7 @@ TEST(TransferListUploader, SendsAListingWithItsPicturesAndRemovesIt)
     EXPECT_EQ(fixture.server().receivedPictures(serverId).size(), 2);
     EXPECT_EQ(fixture.server().listOf(serverId), 0);
     EXPECT_EQ(fixture.server().listingRecord(serverId).value(QStringLiteral("titel")),
-              QStringLiteral("Omas \"gute\" Vase & Schale"));
+        QStringLiteral("Omas \"gute\" Vase & Schale"));
 }
 
 TEST(TransferListUploader, FieldsTravelInTheirOrderAndEncodings)
@@ -75,8 +74,8 @@ TEST(TransferListUploader, FieldsTravelInTheirOrderAndEncodings)
     fake.reply("/asend.php", QByteArray("<HTML><BODY>4711</BODY></HTML>\r\n"));
     loginContext().url = fake.baseUrl();
     fixture.writePicture(QStringLiteral("save2_1_kunde.jpg"));
-    const int id = fixture.addTransferListing(QStringLiteral("Müller & Co."), QString(),
-                                              QStringLiteral("save2_1_kunde.jpg"), QStringLiteral("ab"));
+    const int id = fixture.addTransferListing(
+        QStringLiteral("Müller & Co."), QString(), QStringLiteral("save2_1_kunde.jpg"), QStringLiteral("ab"));
     Upload upload(fixture);
     upload.run();
 
@@ -132,7 +131,7 @@ TEST(TransferListUploader, ListingWhoseReplyWasLostIsStoredOnceWhenSentAgain)
     const QMap<int, QString> titles = fixture.server().listingTitles();
     EXPECT_EQ(titles.values().count(QStringLiteral("Vase")), 1) << "sent again, stored once";
     EXPECT_EQ(again.progress.runLog.filter(QStringLiteral("Beginne Bilderupload mit ID ")),
-              QStringList{QStringLiteral("Beginne Bilderupload mit ID %1").arg(titles.key(QStringLiteral("Vase")))});
+        QStringList{QStringLiteral("Beginne Bilderupload mit ID %1").arg(titles.key(QStringLiteral("Vase")))});
     EXPECT_EQ(fixture.server().receivedPictures(titles.key(QStringLiteral("Vase"))).size(), 1)
         << "the pictures follow on the second run";
     EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 2) << "one request per run";
@@ -150,13 +149,17 @@ TEST(TransferListUploader, RefusalsKeepTheListingAndNameTheReason)
         {"ERROR4", "User ID nicht auslesbar ! Benutzer falsch?"},
         {"ERROR5", "Es wurden keine Gebühren berechnet! Melden Sie dies bitte aus Fairness dem Admin"},
         {"ERROR6", "Benutzerdaten (User/Password)stimmen nicht überein!"},
-        {"ERROR7", "Sie sind für das Einstellen von Auktionen gesperrt oder evtl. nicht freigeschaltet! Guthaben "
-                   "können auch unterschritten sein"},
+        {"ERROR7",
+            "Sie sind für das Einstellen von Auktionen gesperrt oder evtl. nicht freigeschaltet! Guthaben "
+            "können auch unterschritten sein"},
         {"<html><BODY>ERROR</BODY></html>", "Undefinierter Übertragungsfehler!"},
         {"internal error", "Undefinierter Übertragungsfehler!"},
         {"", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
         {"1000<kaputt", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
         {"<p>4711</p>", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
+        {"A 123", "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
+        {"A1234567890123456789012345678901234567890",
+            "Der Server hat die Auktion \"Vase\" ohne Auktionsnummer beantwortet.*"},
     };
     for (const auto &c : cases) {
         ServerFixture fixture;
@@ -170,6 +173,27 @@ TEST(TransferListUploader, RefusalsKeepTheListingAndNameTheReason)
         upload.run();
         EXPECT_TRUE(upload.stillListed(first)) << c.reply;
         EXPECT_EQ(fake.requestCount(), 1) << c.reply;
+    }
+}
+
+TEST(TransferListUploader, AServerIdOfLettersDigitsAndDashesIsAccepted)
+{
+    for (const char *serverId : {"A123", " x-7_b \r\n", "1234567890123456789012345678901234567890"}) {
+        SCOPED_TRACE(serverId);
+        ServerFixture fixture;
+        fixture.writePicture(QStringLiteral("save1_1_kunde.jpg"));
+        LocalHttpServer fake;
+        fake.reply("/asend.php", QByteArray(serverId));
+        loginContext().url = fake.baseUrl();
+        const int id = fixture.addTransferListing(QStringLiteral("Vase"), QStringLiteral("save1_1_kunde.jpg"));
+        ScriptedPrompter prompts;
+        Upload upload(fixture);
+        upload.run();
+        prompts.verify();
+        EXPECT_FALSE(upload.stillListed(id));
+        ASSERT_EQ(fake.requestCount(), 2);
+        EXPECT_EQ(fake.lastRequest().path, QByteArray("/api/abild.php"));
+        EXPECT_EQ(fake.lastRequest().queryValue("auktionid"), QByteArray(serverId).trimmed());
     }
 }
 
@@ -203,7 +227,8 @@ TEST(TransferListUploader, FailedPostEndsTheStepAndOnlyReadyRowsOfTheAccountAreS
     {
         Database db{fixture.dir().path()};
         db.open();
-        Statement::run(db, QStringLiteral("UPDATE auktionen SET status=3 WHERE id=:id"), {{QStringLiteral(":id"), second}});
+        Statement::run(
+            db, QStringLiteral("UPDATE auktionen SET status=3 WHERE id=:id"), {{QStringLiteral(":id"), second}});
     }
     fixture.server().setFault(QStringLiteral("/asend.php"), AuctionHouseServer::Fault::Refuse);
     prompts.expectMessage(QStringLiteral("Fehler bei der Übertragung: *"));
@@ -219,6 +244,28 @@ TEST(TransferListUploader, FailedPostEndsTheStepAndOnlyReadyRowsOfTheAccountAreS
     EXPECT_TRUE(next.stillListed(second)) << "unchecked rows are not sent";
 }
 
+TEST(TransferListUploader, AnUnexpectedErrorIsOneMessageWithItsReason)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Vase"));
+    {
+        Database db{fixture.dir().path()};
+        db.open();
+        Statement::run(db, QStringLiteral("ALTER TABLE auktionen RENAME TO auktionen_weg"));
+    }
+    ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral(
+        "Es besteht keine Verbindung zum Server! Bitte überprüfen Sie Ihre Internetverbindung! Meldung:*"));
+    Upload upload(fixture);
+    upload.run();
+    prompts.verify();
+    ASSERT_EQ(upload.progress.reports.size(), 1);
+    EXPECT_EQ(upload.progress.reports.first().first, ExchangeProgress::ReportKind::Error);
+    EXPECT_TRUE(upload.progress.reports.first().second.contains(QStringLiteral("auktionen")))
+        << upload.progress.reports.first().second.toStdString();
+    EXPECT_TRUE(upload.closes);
+}
+
 TEST(TransferListUploader, EmptyTransferListSendsNothing)
 {
     ServerFixture fixture;
@@ -228,6 +275,48 @@ TEST(TransferListUploader, EmptyTransferListSendsNothing)
     upload.run();
     EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 0);
     EXPECT_FALSE(upload.closes);
+}
+
+TEST(TransferListUploader, APlainFieldWithACharacterTheWireCannotCarryKeepsTheListing)
+{
+    const struct {
+        const char *column;
+        const char *value;
+        const char *message;
+    } cases[] = {
+        {"titel", "Vase ✓",
+            "Die Auktion \"Vase ✓\" wurde nicht übertragen: Der Titel enthält Zeichen, die das "
+            "Auktionshaus nicht empfangen kann: ✓. Sie bleibt in der Übertragungsliste."},
+        {"artnr", "A-😀",
+            "Die Auktion \"Vase\" wurde nicht übertragen: Die Artikelnummer enthält Zeichen, die das "
+            "Auktionshaus nicht empfangen kann: 😀. Sie bleibt in der Übertragungsliste."},
+        {"ort", "Köln ✓✓",
+            "Die Auktion \"Vase\" wurde nicht übertragen: Der Artikelstandort enthält Zeichen, die das "
+            "Auktionshaus nicht empfangen kann: ✓. Sie bleibt in der Übertragungsliste."},
+        {"zahlungsmethode", "Überweisung ✓", "Die Auktion \"Vase\" wurde nicht übertragen: Die Zahlungsmethode*"},
+        {"versandoption", "Päckchen ✓", "Die Auktion \"Vase\" wurde nicht übertragen: Die Versandart*"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column);
+        ServerFixture fixture;
+        const int refused = fixture.addTransferListing(QStringLiteral("Vase"));
+        const int sent = fixture.addTransferListing(QStringLiteral("Schale"));
+        {
+            Database db{fixture.dir().path()};
+            db.open();
+            const QString column = QLatin1String(c.column);
+            Statement::run(db, QStringLiteral("UPDATE auktionen SET %1=:value WHERE id=:id").arg(column),
+                {{QStringLiteral(":value"), QString::fromUtf8(c.value)}, {QStringLiteral(":id"), refused}});
+        }
+        ScriptedPrompter prompts;
+        prompts.expectMessage(QString::fromUtf8(c.message));
+        Upload upload(fixture);
+        upload.run();
+        prompts.verify();
+        EXPECT_TRUE(upload.stillListed(refused));
+        EXPECT_FALSE(upload.stillListed(sent)) << "the next listing goes out";
+        EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/asend.php")), 1);
+    }
 }
 
 TEST(TransferListUploader, DescriptionCharactersBeyondWindows1252ArriveAsReferences)
@@ -240,7 +329,7 @@ TEST(TransferListUploader, DescriptionCharactersBeyondWindows1252ArriveAsReferen
         Database db{fixture.dir().path()};
         db.open();
         Statement::run(db, QStringLiteral("UPDATE auktionen SET beschreibung=:desc WHERE id=:id"),
-                       {{QStringLiteral(":desc"), QStringLiteral("<p>Größe þ ÿ € ✓ 😀</p>")}, {QStringLiteral(":id"), id}});
+            {{QStringLiteral(":desc"), QStringLiteral("<p>Größe þ ÿ € ✓ 😀</p>")}, {QStringLiteral(":id"), id}});
     }
     Upload upload(fixture);
     upload.run();
@@ -249,5 +338,5 @@ TEST(TransferListUploader, DescriptionCharactersBeyondWindows1252ArriveAsReferen
     const int serverId = logged.mid(logged.lastIndexOf(QLatin1Char(' ')) + 1).toInt();
     ASSERT_GT(serverId, 0);
     EXPECT_EQ(fixture.server().listingRecord(serverId).value(QStringLiteral("beschreibung")),
-              QStringLiteral("<p>Größe þ ÿ € &#10003; &#128512;</p>"));
+        QStringLiteral("<p>Größe þ ÿ € &#10003; &#128512;</p>"));
 }
