@@ -120,8 +120,9 @@ std::optional<QString> ScriptedPrompter::askText(const QString &title, const QSt
     return e ? e->answer : std::nullopt;
 }
 
-QString ScriptedPrompter::chooseOpenFile(const QString &title, const QString &, const QString &)
+QString ScriptedPrompter::chooseOpenFile(const QString &title, const QString &startDir, const QString &)
 {
+    m_lastStartDir = startDir;
     const auto e = take(Type::OpenFile, title, title);
     return e && e->answer ? *e->answer : QString();
 }

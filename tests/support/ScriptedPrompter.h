@@ -31,6 +31,8 @@ public:
     ScriptedPrompter &expectOpenExternally(const QString &url);
 
     const QList<Prompt> &prompts() const { return m_prompts; }
+    // The folder the last file dialog was to open in.
+    const QString &lastStartDir() const { return m_lastStartDir; }
     int pending() const { return static_cast<int>(m_expected.size()); }
     // The rule the expectations follow: exactly, or by the beginning for a pattern ending with "*".
     static bool matches(const QString &pattern, const QString &text);
@@ -58,4 +60,5 @@ private:
     QList<Expectation> m_expected;
     QList<Prompt> m_prompts;
     bool m_verified = false;
+    QString m_lastStartDir;
 };

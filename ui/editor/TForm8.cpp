@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFrame>
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -980,6 +982,12 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
+QString TForm8::sellersPictureFolder()
+{
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
 void TForm8::ImageClick(int slot)
 {
     const QString refusal = m_editor->pictures().refusalToChoose(slot);
@@ -987,8 +995,9 @@ void TForm8::ImageClick(int slot)
         prompter().showMessage(refusal);
         return;
     }
-    const QString path = prompter().chooseOpenFile(QStringLiteral("Bild öffnen"), loginContext().LastPictureFolder,
-                                                   PictureFilter);
+    const QString &last = loginContext().LastPictureFolder;
+    const QString path =
+        prompter().chooseOpenFile(QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureFilter);
     if (path.isEmpty())
         return;
     loginContext().LastPictureFolder = PictureSlots::folderOf(path);

@@ -65,6 +65,8 @@ public:
     void versand_angabeON();
     void versand_angabeOFF();
     void ImageClick(int slot);
+    // Where the picture dialog opens the first time: the seller's pictures, else the home folder.
+    static QString sellersPictureFolder();
     void RemoveClick(int slot);
     void searchTextChanged();
     void searchHitChosen(int row);

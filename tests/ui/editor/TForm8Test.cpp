@@ -394,7 +394,10 @@ TEST_F(TForm8Test, PictureSlotsFillInOrderThroughTheDialog)
     prompts.expectMessage(QStringLiteral("Bitte wähle ersteinmal das 1. Bild aus"));
     form.ImageClick(2);
     prompts.expectOpenFile(first);
+    loginContext().LastPictureFolder.clear();
     form.ImageClick(1);
+    EXPECT_EQ(prompts.lastStartDir(), TForm8::sellersPictureFolder()) << "never the program's own folder";
+    EXPECT_NE(prompts.lastStartDir(), dir.path());
     EXPECT_EQ(form.draft().pictures[0], first);
     EXPECT_TRUE(form.Label36->isHidden());
     EXPECT_FALSE(form.Images[0]->pixmap().isNull());
@@ -403,6 +406,7 @@ TEST_F(TForm8Test, PictureSlotsFillInOrderThroughTheDialog)
     form.ImageClick(3);
     prompts.expectOpenFile(second);
     form.ImageClick(2);
+    EXPECT_EQ(prompts.lastStartDir(), dir.path()) << "the folder of the last picture";
     prompts.expectMessage(QStringLiteral("Bitte lösche ersteinmal das 2. bzw 3. Bild!"));
     form.RemoveButtons[0]->click();
     EXPECT_EQ(form.draft().pictures[0], first);
