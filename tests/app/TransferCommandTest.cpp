@@ -252,3 +252,15 @@ TEST(TransferCommand, ARunWaitsWhileTheProgramsExchangeWindowHoldsTheDatabase)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 0);
 }
+
+TEST(TransferCommand, AnEmptyLockFileLeftBehindBlocksNoRun)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Nach dem vollen Datenträger"));
+    fixture.dir().writeFile(TransferLock::fileName(), QByteArray());
+
+    const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("warte auf ihr Ende"))) << run.err.toStdString();
+    EXPECT_EQ(fixture.countListings(3), 0);
+}

@@ -38,7 +38,7 @@ protected:
     void SetUp() override { db.open(); }
 
     TempProgramDir dir;
-    Database db;
+    Database db{dir.path()};
 };
 
 TEST_F(PreparedListingsTest, EveryColumnComesBackAsInsertedAndAsUpdated)
