@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "core/ErrorGuard.h"
 #include "core/ProgramInfo.h"
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/UnattendedTransfer.h"
+#include "store/DatabaseCheck.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -24,13 +26,11 @@ void writeLine(const QString &line)
 
 struct Parsed {
     QCommandLineOption transfer{QStringLiteral("transfer"),
-                                QStringLiteral("Übertragung ohne Fenster für das gespeicherte Konto BENUTZER."),
-                                QStringLiteral("BENUTZER")};
+        QStringLiteral("Übertragung ohne Fenster für das gespeicherte Konto BENUTZER."), QStringLiteral("BENUTZER")};
     QCommandLineOption house{QStringLiteral("house"),
-                             QStringLiteral("Auktionshaus (Nummer), wenn BENUTZER bei mehreren gespeichert ist."),
-                             QStringLiteral("ID")};
-    QCommandLineOption reloadAll{QStringLiteral("reload-all"),
-                                 QStringLiteral("Alle Auktionen neu laden statt nur der geänderten.")};
+        QStringLiteral("Auktionshaus (Nummer), wenn BENUTZER bei mehreren gespeichert ist."), QStringLiteral("ID")};
+    QCommandLineOption reloadAll{
+        QStringLiteral("reload-all"), QStringLiteral("Alle Auktionen neu laden statt nur der geänderten.")};
     QCommandLineOption noUpload{QStringLiteral("no-upload"), QStringLiteral("Die Übertragungsliste nicht senden.")};
 };
 
@@ -62,6 +62,24 @@ std::optional<UnattendedTransfer::Options> transferOptions(const QCommandLinePar
     return options;
 }
 
+int transfer(const UnattendedTransfer::Options &options)
+{
+    const QString programDir = ProgramInfo::resolveProgramDir(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const DatabaseCheck::Result check = DatabaseCheck::atStart(programDir);
+    if (check.damaged) {
+        writeLine(DatabaseCheck::message(programDir, check));
+        return UnattendedTransfer::StepFailed;
+    }
+    PictureDownloadPool pictures;
+    PictureDownloadPool::setShared(&pictures);
+    struct SharedPoolEnd {
+        ~SharedPoolEnd() { PictureDownloadPool::setShared(nullptr); }
+    } poolEnd;
+    UnattendedTransfer unattended(programDir, pictures, writeLine);
+    return unattended.run(options);
+}
+
 } // namespace
 
 int run(int &argc, char **argv)
@@ -71,8 +89,9 @@ int run(int &argc, char **argv)
     app.setApplicationVersion(ProgramInfo::version());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Veltrano: Auktionen vorbereiten und mit dem Auktionshaus abgleichen. "
-                                                    "Ohne Argumente startet das Programm mit seinen Fenstern."));
+    parser.setApplicationDescription(
+        QStringLiteral("Veltrano: Auktionen vorbereiten und mit dem Auktionshaus abgleichen. "
+                       "Ohne Argumente startet das Programm mit seinen Fenstern."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Parsed o;
@@ -93,14 +112,12 @@ int run(int &argc, char **argv)
     const QString updateServer = qEnvironmentVariable("VELTRANO_UPDATE_SERVER_URL");
     if (!updateServer.isEmpty())
         ProgramInfo::overrideUpdateServerUrl(updateServer);
-    const QString programDir = ProgramInfo::resolveProgramDir(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    PictureDownloadPool pictures;
-    PictureDownloadPool::setShared(&pictures);
-    UnattendedTransfer transfer(programDir, pictures, writeLine);
-    const int result = transfer.run(*options);
-    PictureDownloadPool::setShared(nullptr);
-    return result;
+    try {
+        return transfer(*options);
+    } catch (...) {
+        writeLine(QStringLiteral("Die Übertragung wurde wegen eines Fehlers abgebrochen: %1").arg(currentErrorText()));
+        return UnattendedTransfer::StepFailed;
+    }
 }
 
 } // namespace CommandLine

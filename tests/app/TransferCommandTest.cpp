@@ -2,9 +2,11 @@
 #include "exchange/TransferLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "tests/support/DamagedDatabaseFiles.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -263,4 +265,42 @@ TEST(TransferCommand, AnEmptyLockFileLeftBehindBlocksNoRun)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("warte auf ihr Ende"))) << run.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 0);
+}
+
+TEST(TransferCommand, ADamagedDatabaseIsKeptAsideAndTheRunEndsWithStatusOne)
+{
+    for (const DamagedDatabaseFile &damaged : damagedDatabaseFiles()) {
+        SCOPED_TRACE(damaged.what);
+        ServerFixture fixture;
+        QFile::remove(fixture.dir().file(QStringLiteral("database.sqlite-wal")));
+        QFile::remove(fixture.dir().file(QStringLiteral("database.sqlite-shm")));
+        fixture.dir().writeFile(QStringLiteral("database.sqlite"), damaged.bytes);
+
+        const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        const QStringList kept =
+            QDir(fixture.dir().path()).entryList({QStringLiteral("database-beschaedigt-*.sqlite")});
+        ASSERT_EQ(kept.size(), 1);
+        QFile keptFile(fixture.dir().file(kept.first()));
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged.bytes);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Die Datenbank ")));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("ist beschädigt"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(fixture.dir().file(kept.first()))) << run.err.toStdString();
+        EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/veltrano/version_check.php")), 0);
+    }
+}
+
+TEST(TransferCommand, AnErrorNoStepHandlesEndsWithAGermanLineAndStatusOneNotAnAbort)
+{
+    ServerFixture fixture;
+    for (const char *file : {"database.sqlite", "database.sqlite-wal", "database.sqlite-shm"})
+        QFile::remove(fixture.dir().file(QLatin1String(file)));
+    // A folder where the database belongs: no damaged file to set aside, just no database.
+    ASSERT_TRUE(QDir(fixture.dir().path()).mkdir(QStringLiteral("database.sqlite")));
+
+    const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Die Übertragung wurde wegen eines Fehlers abgebrochen: ")))
+        << run.err.toStdString();
 }
