@@ -7,6 +7,8 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -303,4 +305,39 @@ TEST(TransferCommand, AnErrorNoStepHandlesEndsWithAGermanLineAndStatusOneNotAnAb
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_TRUE(run.err.startsWith(QStringLiteral("Die Übertragung wurde wegen eines Fehlers abgebrochen: ")))
         << run.err.toStdString();
+}
+
+TEST(TransferCommand, AWriteFailureDuringTheRunIsNamedInGermanAndTheNextRunCompletes)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty())
+        GTEST_SKIP() << "no prlimit to give the run a file size limit";
+    ServerFixture fixture;
+    fixture.server().addListings(fixture.user(), 0, QString(3000, QLatin1Char('x')), 400);
+    const qint64 databaseSize = QFileInfo(fixture.dir().file(QStringLiteral("database.sqlite"))).size();
+
+    // No file of the run may grow more than a little: its writes fail as on a full disk
+    // (the kernel reports a file too large, which SQLite calls a write fault). The signal
+    // the kernel sends for the limit is ignored, as a full disk sends none.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELTRANO_UPDATE_SERVER_URL"), fixture.server().baseUrl());
+    process.setProcessEnvironment(env);
+    process.start(prlimit, {QStringLiteral("--fsize=%1").arg(databaseSize + 64 * 1024), QStringLiteral("/bin/sh"),
+                               QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; exec \"$0\" \"$@\""),
+                               placeProgram(fixture), QStringLiteral("--transfer"), fixture.user()});
+    ASSERT_TRUE(process.waitForStarted(20000));
+    const Finished full = finish(process);
+    EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("Die letzte Änderung wurde nicht gespeichert."))) << full.err.toStdString();
+    EXPECT_FALSE(full.err.contains(QStringLiteral("disk"))) << full.err.toStdString();
+    {
+        Database db(fixture.dir().path());
+        db.open();
+        EXPECT_EQ(Statement::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    const Finished next = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(fixture.countListings(0), 400);
 }
