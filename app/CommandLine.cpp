@@ -4,6 +4,7 @@
 #include "core/ProgramInfo.h"
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/UnattendedTransfer.h"
+#include "store/DatabaseBackup.h"
 #include "store/DatabaseCheck.h"
 
 #include <QCommandLineParser>
@@ -32,6 +33,9 @@ struct Parsed {
     QCommandLineOption reloadAll{
         QStringLiteral("reload-all"), QStringLiteral("Alle Auktionen neu laden statt nur der geänderten.")};
     QCommandLineOption noUpload{QStringLiteral("no-upload"), QStringLiteral("Die Übertragungsliste nicht senden.")};
+    QCommandLineOption backup{QStringLiteral("backup"),
+        QStringLiteral("Datensicherung von Datenbank und Bildern in DATEI (ohne DATEI: in den "
+                       "Ordner Sicherungen).")};
 };
 
 // The options of a transfer call; none (and a message) for a wrong call.
@@ -62,10 +66,33 @@ std::optional<UnattendedTransfer::Options> transferOptions(const QCommandLinePar
     return options;
 }
 
+QString programDirectory()
+{
+    return ProgramInfo::resolveProgramDir(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+// --backup [FILE]: the path of the new backup on standard error.
+int backup(const QStringList &arguments)
+{
+    if (arguments.size() > 1) {
+        writeLine(QStringLiteral("--backup erwartet höchstens eine DATEI."));
+        return UnattendedTransfer::WrongCall;
+    }
+    const QString programDir = programDirectory();
+    const DatabaseCheck::Result check = DatabaseCheck::atStart(programDir);
+    if (check.damaged) {
+        writeLine(DatabaseCheck::message(programDir, check));
+        return UnattendedTransfer::StepFailed;
+    }
+    const QString target = arguments.isEmpty() ? DatabaseBackup::defaultPath(programDir) : arguments.first();
+    writeLine(DatabaseBackup::write(programDir, target).path);
+    return UnattendedTransfer::Success;
+}
+
 int transfer(const UnattendedTransfer::Options &options)
 {
-    const QString programDir = ProgramInfo::resolveProgramDir(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const QString programDir = programDirectory();
     const DatabaseCheck::Result check = DatabaseCheck::atStart(programDir);
     if (check.damaged) {
         writeLine(DatabaseCheck::message(programDir, check));
@@ -95,7 +122,9 @@ int run(int &argc, char **argv)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Parsed o;
-    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload});
+    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload, o.backup});
+    parser.addPositionalArgument(
+        QStringLiteral("DATEI"), QStringLiteral("Zieldatei von --backup."), QStringLiteral("[DATEI]"));
     if (!parser.parse(app.arguments())) {
         writeLine(parser.errorText());
         return UnattendedTransfer::WrongCall;
@@ -104,6 +133,14 @@ int run(int &argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(version))
         parser.showVersion();
+    if (parser.isSet(o.backup) && !parser.isSet(o.transfer)) {
+        try {
+            return backup(parser.positionalArguments());
+        } catch (...) {
+            writeLine(QStringLiteral("Die Datensicherung ist fehlgeschlagen: %1").arg(currentErrorText()));
+            return UnattendedTransfer::StepFailed;
+        }
+    }
     const std::optional<UnattendedTransfer::Options> options = transferOptions(parser, o);
     if (!options)
         return UnattendedTransfer::WrongCall;

@@ -341,3 +341,23 @@ TEST(TransferCommand, AWriteFailureDuringTheRunIsNamedInGermanAndTheNextRunCompl
     EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
     EXPECT_EQ(fixture.countListings(0), 400);
 }
+
+TEST(TransferCommand, BackupWritesTheFileGivenOrOneInTheBackupFolderAndNamesIt)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Gesichert"));
+    const QString target = fixture.dir().file(QStringLiteral("meine Sicherung.sqlite"));
+    const Finished given = runProgram(fixture, {QStringLiteral("--backup"), target});
+    EXPECT_EQ(given.exitCode, 0) << given.err.toStdString();
+    EXPECT_EQ(given.err.trimmed(), target);
+    EXPECT_TRUE(QFile::exists(target));
+
+    const Finished automatic = runProgram(fixture, {QStringLiteral("--backup")});
+    EXPECT_EQ(automatic.exitCode, 0) << automatic.err.toStdString();
+    const QString path = automatic.err.trimmed();
+    EXPECT_TRUE(path.startsWith(fixture.dir().file(QStringLiteral("Sicherungen/veltrano-")))) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+
+    const Finished twoFiles = runProgram(fixture, {QStringLiteral("--backup"), target, target});
+    EXPECT_EQ(twoFiles.exitCode, 2) << twoFiles.err.toStdString();
+}
