@@ -3,12 +3,15 @@
 #include "core/ErrorGuard.h"
 #include "core/ProgramInfo.h"
 #include "exchange/PictureDownloadPool.h"
+#include "exchange/TransferLock.h"
 #include "exchange/UnattendedTransfer.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseCheck.h"
+#include "store/DatabaseRestore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <optional>
@@ -36,6 +39,9 @@ struct Parsed {
     QCommandLineOption backup{QStringLiteral("backup"),
         QStringLiteral("Datensicherung von Datenbank und Bildern in DATEI (ohne DATEI: in den "
                        "Ordner Sicherungen).")};
+    QCommandLineOption restore{QStringLiteral("restore"),
+        QStringLiteral("Die Datensicherung DATEI wiederherstellen (der jetzige Stand wird vorher gesichert)."),
+        QStringLiteral("DATEI")};
 };
 
 // The options of a transfer call; none (and a message) for a wrong call.
@@ -90,6 +96,26 @@ int backup(const QStringList &arguments)
     return UnattendedTransfer::Success;
 }
 
+// --restore FILE: refused while a transfer run holds the database.
+int restore(const QString &backupFile)
+{
+    const QString programDir = programDirectory();
+    TransferLock lock(programDir);
+    if (!lock.acquire(0)) {
+        writeLine(lock.failureMessage());
+        return UnattendedTransfer::StepFailed;
+    }
+    const DatabaseRestore::Summary summary
+        = DatabaseRestore::restore(programDir, QFileInfo(backupFile).absoluteFilePath());
+    writeLine(QStringLiteral("Die Datensicherung %1 ist wiederhergestellt (%2 Auktionen, %3 Bilder).")
+                  .arg(backupFile)
+                  .arg(summary.listings)
+                  .arg(summary.pictures));
+    if (!summary.previousState.isEmpty())
+        writeLine(QStringLiteral("Der vorige Stand ist gesichert in %1.").arg(summary.previousState));
+    return UnattendedTransfer::Success;
+}
+
 int transfer(const UnattendedTransfer::Options &options)
 {
     const QString programDir = programDirectory();
@@ -122,7 +148,7 @@ int run(int &argc, char **argv)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Parsed o;
-    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload, o.backup});
+    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload, o.backup, o.restore});
     parser.addPositionalArgument(
         QStringLiteral("DATEI"), QStringLiteral("Zieldatei von --backup."), QStringLiteral("[DATEI]"));
     if (!parser.parse(app.arguments())) {
@@ -133,6 +159,14 @@ int run(int &argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(version))
         parser.showVersion();
+    if (parser.isSet(o.restore) && !parser.isSet(o.transfer)) {
+        try {
+            return restore(parser.value(o.restore));
+        } catch (...) {
+            writeLine(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen: %1").arg(currentErrorText()));
+            return UnattendedTransfer::StepFailed;
+        }
+    }
     if (parser.isSet(o.backup) && !parser.isSet(o.transfer)) {
         try {
             return backup(parser.positionalArguments());

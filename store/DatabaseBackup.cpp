@@ -115,10 +115,15 @@ void check(QSqlDatabase &db, int pictures)
 
 } // namespace
 
-QString DatabaseBackup::defaultPath(const QString &programDir)
+QString DatabaseBackup::defaultPath(const QString &programDir, const QString &suffix)
 {
-    return programDir + QStringLiteral("Sicherungen/veltrano-")
-        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QStringLiteral(".sqlite");
+    const QString stem = programDir + QStringLiteral("Sicherungen/veltrano-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + suffix;
+    // Two backups in one second get names of their own.
+    QString path = stem + QStringLiteral(".sqlite");
+    for (int n = 2; QFile::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.sqlite").arg(n);
+    return path;
 }
 
 DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const QString &target)

@@ -16,6 +16,7 @@ public:
     // Writes the backup of programDir's database to target, which is replaced only after
     // the new copy passed its checks (integrity, picture count). Raises AppError.
     static Summary write(const QString &programDir, const QString &target);
-    // Sicherungen/veltrano-DATE-TIME.sqlite in the program directory.
-    static QString defaultPath(const QString &programDir);
+    // Sicherungen/veltrano-DATE-TIME[suffix].sqlite in the program directory, a name no
+    // file has yet.
+    static QString defaultPath(const QString &programDir, const QString &suffix = {});
 };

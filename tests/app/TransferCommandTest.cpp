@@ -361,3 +361,26 @@ TEST(TransferCommand, BackupWritesTheFileGivenOrOneInTheBackupFolderAndNamesIt)
     const Finished twoFiles = runProgram(fixture, {QStringLiteral("--backup"), target, target});
     EXPECT_EQ(twoFiles.exitCode, 2) << twoFiles.err.toStdString();
 }
+
+TEST(TransferCommand, RestoreReplacesTheDatabaseButNotWhileARunHoldsIt)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Gesichert"));
+    const QString backup = fixture.dir().file(QStringLiteral("b.sqlite"));
+    ASSERT_EQ(runProgram(fixture, {QStringLiteral("--backup"), backup}).exitCode, 0);
+    fixture.addTransferListing(QStringLiteral("Danach"));
+
+    {
+        TransferLock run(fixture.dir().path());
+        ASSERT_TRUE(run.acquire(0));
+        const Finished refused = runProgram(fixture, {QStringLiteral("--restore"), backup});
+        EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+        EXPECT_EQ(refused.err.trimmed(), TransferLock::busyMessage());
+        EXPECT_EQ(fixture.countListings(3), 2);
+    }
+    const Finished restored = runProgram(fixture, {QStringLiteral("--restore"), backup});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.err.startsWith(QStringLiteral("Die Datensicherung %1 ist wiederhergestellt").arg(backup)))
+        << restored.err.toStdString();
+    EXPECT_EQ(fixture.countListings(3), 1);
+}
