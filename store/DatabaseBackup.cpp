@@ -4,9 +4,9 @@
 #include "core/SystemErrorText.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
+#include "store/FileConnection.h"
 #include "store/PictureFolder.h"
 
-#include <QAtomicInt>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -26,31 +26,6 @@ void exec(QSqlQuery &query, const QString &sql)
     if (!query.exec(sql))
         throw DatabaseError::fromEngine(query.lastError());
 }
-
-// A connection of its own to the copy being written.
-class CopyConnection {
-public:
-    explicit CopyConnection(const QString &path)
-    {
-        static QAtomicInt counter;
-        m_name = QStringLiteral("veltrano-backup-%1").arg(counter.fetchAndAddRelaxed(1));
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(path);
-        if (!m_db.open())
-            throw DatabaseError::fromEngine(m_db.lastError());
-    }
-    ~CopyConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase &db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
 
 QStringList pictureNames(QSqlDatabase &db)
 {
@@ -96,20 +71,11 @@ int archivePictures(QSqlDatabase &db, const QString &programDir)
     return stored;
 }
 
-int scalar(QSqlDatabase &db, const QString &sql)
+void check(FileConnection &copy, int pictures)
 {
-    QSqlQuery query(db);
-    exec(query, sql);
-    return query.next() ? query.value(0).toInt() : 0;
-}
-
-void check(QSqlDatabase &db, int pictures)
-{
-    QSqlQuery query(db);
-    exec(query, QStringLiteral("PRAGMA integrity_check"));
-    if (!query.next() || query.value(0).toString() != QLatin1String("ok"))
+    if (copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
         throw AppError(QStringLiteral("Die neue Datensicherung ist fehlerhaft und wurde verworfen."));
-    if (scalar(db, QStringLiteral("SELECT COUNT(*) FROM sqlar")) != pictures)
+    if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlar")).toInt() != pictures)
         throw AppError(QStringLiteral("In der neuen Datensicherung fehlen Bilder; sie wurde verworfen."));
 }
 
@@ -145,10 +111,10 @@ DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const Q
             if (!vacuum.exec())
                 throw DatabaseError::fromEngine(vacuum.lastError());
         }
-        CopyConnection copy(part);
+        FileConnection copy(part, false);
         summary.pictures = archivePictures(copy.db(), programDir);
-        summary.listings = scalar(copy.db(), QStringLiteral("SELECT COUNT(*) FROM auktionen"));
-        check(copy.db(), summary.pictures);
+        summary.listings = copy.scalar(QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt();
+        check(copy, summary.pictures);
     } catch (...) {
         QFile::remove(part);
         throw;

@@ -5,9 +5,9 @@
 #include "store/Database.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseError.h"
+#include "store/FileConnection.h"
 #include "store/PictureFolder.h"
 
-#include <QAtomicInt>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -20,40 +20,6 @@
 #include <cstdio>
 
 namespace {
-
-// A connection of its own to one file, closed and removed with this object.
-class FileConnection {
-public:
-    FileConnection(const QString &path, bool readOnly)
-    {
-        static QAtomicInt counter;
-        m_name = QStringLiteral("veltrano-restore-%1").arg(counter.fetchAndAddRelaxed(1));
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(path);
-        m_db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY") : QString());
-        if (!m_db.open())
-            throw DatabaseError::fromEngine(m_db.lastError());
-    }
-    ~FileConnection()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    // The first value of sql's first row; raises on an engine error.
-    QVariant scalar(const QString &sql)
-    {
-        QSqlQuery query(m_db);
-        if (!query.exec(sql))
-            throw DatabaseError::fromEngine(query.lastError());
-        return query.next() ? query.value(0) : QVariant();
-    }
-    QSqlDatabase &db() { return m_db; }
-
-private:
-    QString m_name;
-    QSqlDatabase m_db;
-};
 
 void refuseUnlessABackup(const QString &backupFile)
 {
