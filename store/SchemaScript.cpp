@@ -37,7 +37,8 @@ void execute(QSqlDatabase &db, const QString &sql)
     if (query.exec(sql))
         return;
     const QString cause = DatabaseError::causeOf(query.lastError());
-    throw DatabaseError(cause.isEmpty() ? query.lastError().databaseText() + QStringLiteral("\n") + sql.left(200) : cause);
+    throw DatabaseError(
+        cause.isEmpty() ? query.lastError().databaseText() + QStringLiteral("\n") + sql.left(200) : cause);
 }
 
 // Runs the steps in one transaction: all of them take effect or none.

@@ -7,11 +7,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -280,8 +280,8 @@ TEST(TransferCommand, ADamagedDatabaseIsKeptAsideAndTheRunEndsWithStatusOne)
 
         const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
         EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-        const QStringList kept =
-            QDir(fixture.dir().path()).entryList({QStringLiteral("database-beschaedigt-*.sqlite")});
+        const QStringList kept
+            = QDir(fixture.dir().path()).entryList({QStringLiteral("database-beschaedigt-*.sqlite")});
         ASSERT_EQ(kept.size(), 1);
         QFile keptFile(fixture.dir().file(kept.first()));
         ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
@@ -323,13 +323,15 @@ TEST(TransferCommand, AWriteFailureDuringTheRunIsNamedInGermanAndTheNextRunCompl
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VELTRANO_UPDATE_SERVER_URL"), fixture.server().baseUrl());
     process.setProcessEnvironment(env);
-    process.start(prlimit, {QStringLiteral("--fsize=%1").arg(databaseSize + 64 * 1024), QStringLiteral("/bin/sh"),
-                               QStringLiteral("-c"), QStringLiteral("trap '' XFSZ; exec \"$0\" \"$@\""),
-                               placeProgram(fixture), QStringLiteral("--transfer"), fixture.user()});
+    process.start(prlimit,
+        {QStringLiteral("--fsize=%1").arg(databaseSize + 64 * 1024), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            QStringLiteral("trap '' XFSZ; exec \"$0\" \"$@\""), placeProgram(fixture), QStringLiteral("--transfer"),
+            fixture.user()});
     ASSERT_TRUE(process.waitForStarted(20000));
     const Finished full = finish(process);
     EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
-    EXPECT_TRUE(full.err.contains(QStringLiteral("Die letzte Änderung wurde nicht gespeichert."))) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("Die letzte Änderung wurde nicht gespeichert.")))
+        << full.err.toStdString();
     EXPECT_FALSE(full.err.contains(QStringLiteral("disk"))) << full.err.toStdString();
     {
         Database db(fixture.dir().path());

@@ -4,12 +4,12 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
+#include "core/Prompter.h"
 #include "store/AuctionHouseNames.h"
 #include "store/DatabaseCheck.h"
 #include "store/PictureFolder.h"
 #include "ui/login/LoginContextFiller.h"
 #include "ui/login/PasswordChange.h"
-#include "core/Prompter.h"
 #include "ui/main/MainWindowIcons.h"
 #include "ui/main/TForm1.h"
 
