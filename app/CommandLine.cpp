@@ -1,11 +1,17 @@
 #include "app/CommandLine.h"
 
+#include "core/ErrorGuard.h"
 #include "core/ProgramInfo.h"
 #include "exchange/PictureDownloadPool.h"
+#include "exchange/TransferLock.h"
 #include "exchange/UnattendedTransfer.h"
+#include "store/DatabaseBackup.h"
+#include "store/DatabaseCheck.h"
+#include "store/DatabaseRestore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <optional>
@@ -24,14 +30,18 @@ void writeLine(const QString &line)
 
 struct Parsed {
     QCommandLineOption transfer{QStringLiteral("transfer"),
-                                QStringLiteral("Übertragung ohne Fenster für das gespeicherte Konto BENUTZER."),
-                                QStringLiteral("BENUTZER")};
+        QStringLiteral("Übertragung ohne Fenster für das gespeicherte Konto BENUTZER."), QStringLiteral("BENUTZER")};
     QCommandLineOption house{QStringLiteral("house"),
-                             QStringLiteral("Auktionshaus (Nummer), wenn BENUTZER bei mehreren gespeichert ist."),
-                             QStringLiteral("ID")};
-    QCommandLineOption reloadAll{QStringLiteral("reload-all"),
-                                 QStringLiteral("Alle Auktionen neu laden statt nur der geänderten.")};
+        QStringLiteral("Auktionshaus (Nummer), wenn BENUTZER bei mehreren gespeichert ist."), QStringLiteral("ID")};
+    QCommandLineOption reloadAll{
+        QStringLiteral("reload-all"), QStringLiteral("Alle Auktionen neu laden statt nur der geänderten.")};
     QCommandLineOption noUpload{QStringLiteral("no-upload"), QStringLiteral("Die Übertragungsliste nicht senden.")};
+    QCommandLineOption backup{QStringLiteral("backup"),
+        QStringLiteral("Datensicherung von Datenbank und Bildern in DATEI (ohne DATEI: in den "
+                       "Ordner Sicherungen).")};
+    QCommandLineOption restore{QStringLiteral("restore"),
+        QStringLiteral("Die Datensicherung DATEI wiederherstellen (der jetzige Stand wird vorher gesichert)."),
+        QStringLiteral("DATEI")};
 };
 
 // The options of a transfer call; none (and a message) for a wrong call.
@@ -62,6 +72,67 @@ std::optional<UnattendedTransfer::Options> transferOptions(const QCommandLinePar
     return options;
 }
 
+QString programDirectory()
+{
+    return ProgramInfo::resolveProgramDir(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+// --backup [FILE]: the path of the new backup on standard error.
+int backup(const QStringList &arguments)
+{
+    if (arguments.size() > 1) {
+        writeLine(QStringLiteral("--backup erwartet höchstens eine DATEI."));
+        return UnattendedTransfer::WrongCall;
+    }
+    const QString programDir = programDirectory();
+    const DatabaseCheck::Result check = DatabaseCheck::atStart(programDir);
+    if (check.damaged) {
+        writeLine(DatabaseCheck::message(programDir, check));
+        return UnattendedTransfer::StepFailed;
+    }
+    const QString target = arguments.isEmpty() ? DatabaseBackup::defaultPath(programDir) : arguments.first();
+    writeLine(DatabaseBackup::write(programDir, target).path);
+    return UnattendedTransfer::Success;
+}
+
+// --restore FILE: refused while a transfer run holds the database.
+int restore(const QString &backupFile)
+{
+    const QString programDir = programDirectory();
+    TransferLock lock(programDir);
+    if (!lock.acquire(0)) {
+        writeLine(lock.failureMessage());
+        return UnattendedTransfer::StepFailed;
+    }
+    const DatabaseRestore::Summary summary
+        = DatabaseRestore::restore(programDir, QFileInfo(backupFile).absoluteFilePath());
+    writeLine(QStringLiteral("Die Datensicherung %1 ist wiederhergestellt (%2 Auktionen, %3 Bilder).")
+                  .arg(backupFile)
+                  .arg(summary.listings)
+                  .arg(summary.pictures));
+    if (!summary.previousState.isEmpty())
+        writeLine(QStringLiteral("Der vorige Stand ist gesichert in %1.").arg(summary.previousState));
+    return UnattendedTransfer::Success;
+}
+
+int transfer(const UnattendedTransfer::Options &options)
+{
+    const QString programDir = programDirectory();
+    const DatabaseCheck::Result check = DatabaseCheck::atStart(programDir);
+    if (check.damaged) {
+        writeLine(DatabaseCheck::message(programDir, check));
+        return UnattendedTransfer::StepFailed;
+    }
+    PictureDownloadPool pictures;
+    PictureDownloadPool::setShared(&pictures);
+    struct SharedPoolEnd {
+        ~SharedPoolEnd() { PictureDownloadPool::setShared(nullptr); }
+    } poolEnd;
+    UnattendedTransfer unattended(programDir, pictures, writeLine);
+    return unattended.run(options);
+}
+
 } // namespace
 
 int run(int &argc, char **argv)
@@ -71,12 +142,15 @@ int run(int &argc, char **argv)
     app.setApplicationVersion(ProgramInfo::version());
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Veltrano: Auktionen vorbereiten und mit dem Auktionshaus abgleichen. "
-                                                    "Ohne Argumente startet das Programm mit seinen Fenstern."));
+    parser.setApplicationDescription(
+        QStringLiteral("Veltrano: Auktionen vorbereiten und mit dem Auktionshaus abgleichen. "
+                       "Ohne Argumente startet das Programm mit seinen Fenstern."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Parsed o;
-    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload});
+    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload, o.backup, o.restore});
+    parser.addPositionalArgument(
+        QStringLiteral("DATEI"), QStringLiteral("Zieldatei von --backup."), QStringLiteral("[DATEI]"));
     if (!parser.parse(app.arguments())) {
         writeLine(parser.errorText());
         return UnattendedTransfer::WrongCall;
@@ -85,6 +159,22 @@ int run(int &argc, char **argv)
         parser.showHelp(0);
     if (parser.isSet(version))
         parser.showVersion();
+    if (parser.isSet(o.restore) && !parser.isSet(o.transfer)) {
+        try {
+            return restore(parser.value(o.restore));
+        } catch (...) {
+            writeLine(QStringLiteral("Die Wiederherstellung ist fehlgeschlagen: %1").arg(currentErrorText()));
+            return UnattendedTransfer::StepFailed;
+        }
+    }
+    if (parser.isSet(o.backup) && !parser.isSet(o.transfer)) {
+        try {
+            return backup(parser.positionalArguments());
+        } catch (...) {
+            writeLine(QStringLiteral("Die Datensicherung ist fehlgeschlagen: %1").arg(currentErrorText()));
+            return UnattendedTransfer::StepFailed;
+        }
+    }
     const std::optional<UnattendedTransfer::Options> options = transferOptions(parser, o);
     if (!options)
         return UnattendedTransfer::WrongCall;
@@ -93,14 +183,12 @@ int run(int &argc, char **argv)
     const QString updateServer = qEnvironmentVariable("VELTRANO_UPDATE_SERVER_URL");
     if (!updateServer.isEmpty())
         ProgramInfo::overrideUpdateServerUrl(updateServer);
-    const QString programDir = ProgramInfo::resolveProgramDir(
-        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-    PictureDownloadPool pictures;
-    PictureDownloadPool::setShared(&pictures);
-    UnattendedTransfer transfer(programDir, pictures, writeLine);
-    const int result = transfer.run(*options);
-    PictureDownloadPool::setShared(nullptr);
-    return result;
+    try {
+        return transfer(*options);
+    } catch (...) {
+        writeLine(QStringLiteral("Die Übertragung wurde wegen eines Fehlers abgebrochen: %1").arg(currentErrorText()));
+        return UnattendedTransfer::StepFailed;
+    }
 }
 
 } // namespace CommandLine

@@ -1,7 +1,8 @@
 #pragma once
 
 // The program called with arguments: --help, --version, or an unattended transfer run
-// (--transfer USER [--house ID] [--reload-all] [--no-upload]) without any window.
+// (--transfer USER [--house ID] [--reload-all] [--no-upload]) without any window, or a
+// backup (--backup [FILE], --restore FILE).
 namespace CommandLine {
 
 // Runs the call and returns the process's exit status: 0 done, 1 a step failed or the

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 // Keeps transfer runs on one database apart: the open program's exchange window and
 // unattended runs from the command line take this lock ("transfer.lock" in the program's
 // directory) for the whole run, so two runs never interleave their uploads and downloads.
-// A lock left by a program that ended is taken over.
+// It is a lock of the operating system on that file, held through an open handle: the
+// system releases it when the program ends, however it ends, so the file's mere presence
+// or content (empty, foreign, left over) never blocks a run.
 class TransferLock {
 public:
     explicit TransferLock(const QString &programDir);
@@ -14,15 +15,26 @@ public:
     TransferLock(const TransferLock &) = delete;
     TransferLock &operator=(const TransferLock &) = delete;
 
-    // Waits at most waitMs (0: not at all); true when the lock is held.
+    // Waits at most waitMs (0: not at all) while another run holds the lock; true when it
+    // is held. False at once when the lock file cannot be created (see failureMessage()).
     bool acquire(int waitMs);
-    bool isHeld() const { return m_lock.isLocked(); }
+    bool isHeld() const { return m_fd >= 0; }
+    // After a failed acquire(): false while another run holds the lock, true when the lock
+    // file could not be created or opened at all.
+    bool cannotCreate() const { return !m_openError.isEmpty(); }
+    // The German text for the last failed acquire().
+    QString failureMessage() const;
     QString path() const { return m_path; }
 
     static QString fileName() { return QStringLiteral("transfer.lock"); }
     static QString busyMessage();
 
 private:
+    enum class Attempt { Held, Busy, OpenFailed };
+    Attempt tryOnce();
+    void release();
+
     QString m_path;
-    QLockFile m_lock;
+    int m_fd = -1;
+    QString m_openError;
 };

@@ -59,12 +59,13 @@ UnattendedTransfer::ExitCode UnattendedTransfer::run(const Options &options)
     if (!account)
         return refusal;
     TransferLock lock(m_programDir);
-    if (!lock.acquire(0)) {
+    if (!lock.acquire(0) && !lock.cannotCreate()) {
         m_sink(QStringLiteral("Eine andere Übertragung für diese Datenbank läuft gerade; warte auf ihr Ende ..."));
-        if (!lock.acquire(options.lockWaitMs)) {
-            m_sink(TransferLock::busyMessage());
-            return StepFailed;
-        }
+        lock.acquire(options.lockWaitMs);
+    }
+    if (!lock.isHeld()) {
+        m_sink(lock.failureMessage());
+        return StepFailed;
     }
     return transfer(*account, options);
 }

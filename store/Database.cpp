@@ -28,7 +28,7 @@ void applyConnectionSettings(QSqlDatabase &db)
     QSqlQuery query(db);
     for (const char *pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
         if (!query.exec(QLatin1String(pragma)))
-            throw DatabaseError(query.lastError().text());
+            throw DatabaseError::fromEngine(query.lastError());
     }
 }
 
@@ -64,7 +64,7 @@ void Database::ensureCreated(const QString &programDir)
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(building);
         if (!db.open())
-            throw DatabaseError(db.lastError().text());
+            throw DatabaseError::fromEngine(db.lastError());
         try {
             SchemaScript::create(db);
         } catch (...) {
@@ -92,7 +92,7 @@ void Database::open()
     }
     m_db.setDatabaseName(filePath(m_programDir));
     if (!m_db.open())
-        throw DatabaseError(m_db.lastError().text());
+        throw DatabaseError::fromEngine(m_db.lastError());
     applyConnectionSettings(m_db);
     SchemaScript::upgrade(m_db);
 }

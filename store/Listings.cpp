@@ -34,8 +34,7 @@ QString withFieldList(QString statement, const QStringList &fields)
 
 [[noreturn]] void fail(const QSqlQuery &query)
 {
-    const QSqlError error = query.lastError();
-    throw DatabaseError(error.databaseText().isEmpty() ? error.text() : error.databaseText());
+    throw DatabaseError::fromEngine(query.lastError());
 }
 
 // The fields of a listing record, in their order, with the type of their column.

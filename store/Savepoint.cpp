@@ -21,7 +21,7 @@ bool execute(Database &db, const QString &sql, QString *error = nullptr)
     if (query.exec(sql))
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = DatabaseError::fromEngine(query.lastError()).text();
     return false;
 }
 

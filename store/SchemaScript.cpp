@@ -34,15 +34,18 @@ QString resourceText(const QString &path)
 void execute(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
-    if (!query.exec(sql))
-        throw DatabaseError(query.lastError().databaseText() + QStringLiteral("\n") + sql.left(200));
+    if (query.exec(sql))
+        return;
+    const QString cause = DatabaseError::causeOf(query.lastError());
+    throw DatabaseError(
+        cause.isEmpty() ? query.lastError().databaseText() + QStringLiteral("\n") + sql.left(200) : cause);
 }
 
 // Runs the steps in one transaction: all of them take effect or none.
 void inTransaction(QSqlDatabase &db, const std::function<void()> &steps)
 {
     if (!db.transaction())
-        throw DatabaseError(db.lastError().text());
+        throw DatabaseError::fromEngine(db.lastError());
     try {
         steps();
     } catch (...) {
@@ -50,7 +53,7 @@ void inTransaction(QSqlDatabase &db, const std::function<void()> &steps)
         throw;
     }
     if (!db.commit())
-        throw DatabaseError(db.lastError().text());
+        throw DatabaseError::fromEngine(db.lastError());
 }
 
 // What each version after the first adds to the one before: Upgrades[0] brings a
@@ -81,7 +84,7 @@ int versionOf(QSqlDatabase &db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next())
-        throw DatabaseError(query.lastError().databaseText());
+        throw DatabaseError::fromEngine(query.lastError());
     return query.value(0).toInt();
 }
 

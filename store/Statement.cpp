@@ -107,9 +107,5 @@ QVariant Statement::scalar(Database &db, const QString &sql, const QVariantMap &
 
 void Statement::fail() const
 {
-    const QSqlError error = m_query.lastError();
-    QString message = error.databaseText();
-    if (message.isEmpty())
-        message = error.text();
-    throw DatabaseError(message);
+    throw DatabaseError::fromEngine(m_query.lastError());
 }

@@ -2,6 +2,8 @@
 #include "core/ProgramInfo.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "tests/support/DamagedDatabaseFiles.h"
+#include "tests/support/RealBoxCloser.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramDir.h"
 #include "ui/login/TForm2.h"
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QLabel>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 TEST(Startup, LoginWindowCreationPreparesTheProgramDirectory)
 {
@@ -51,14 +55,37 @@ TEST(Startup, PictureFolderThatCannotBeCreatedShowsItsPathAndSkipsTheRest)
     EXPECT_TRUE(loginContext().auctionHouseName(0).isEmpty());
 }
 
-TEST(Startup, UnreadableDatabaseShowsTheEngineErrorAndTheProgramGoesOn)
+TEST(Startup, ADamagedDatabaseIsKeptAsideShownInARealBoxAndTheProgramStartsEmpty)
+{
+    for (const DamagedDatabaseFile &damaged : damagedDatabaseFiles()) {
+        SCOPED_TRACE(damaged.what);
+        TempProgramDir dir;
+        dir.writeFile(QStringLiteral("database.sqlite"), damaged.bytes);
+        std::unique_ptr<TForm2> login;
+        RealBoxCloser boxes;
+        login = std::make_unique<TForm2>(dir.path());
+
+        const QStringList kept = QDir(dir.path()).entryList({QStringLiteral("database-beschaedigt-*.sqlite")});
+        ASSERT_EQ(kept.size(), 1);
+        QFile keptFile(dir.file(kept.first()));
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged.bytes) << "the damaged bytes are kept as they were";
+        ASSERT_EQ(boxes.texts().size(), 1) << boxes.texts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(boxes.texts().first(),
+            QStringLiteral("Die Datenbank %1database.sqlite ist beschädigt und kann nicht gelesen werden. Sie wurde "
+                           "unverändert als %2 aufbewahrt; das Programm beginnt mit einer leeren Datenbank.")
+                .arg(dir.path(), dir.file(kept.first())));
+        EXPECT_EQ(login->windowTitle(), QStringLiteral("Morvelia -- Veltrano"));
+        EXPECT_EQ(loginContext().auctionHouseName(11), QStringLiteral("Morvelia")) << "a new database with its rows";
+    }
+}
+
+TEST(Startup, AHealthyDatabaseStaysWhereItIs)
 {
     TempProgramDir dir;
-    dir.writeFile(QStringLiteral("database.sqlite"), QByteArray(4096, 'x'));
-    ScriptedPrompter prompts;
-    prompts.expectError(QStringLiteral("*"));
+    Database::ensureCreated(dir.path());
+    RealBoxCloser boxes;
     TForm2 login(dir.path());
-    EXPECT_EQ(login.windowTitle(), QStringLiteral("Morvelia"));
-    EXPECT_EQ(loginContext().auctionHouseName(0), QStringLiteral("~ Multiuser ~"));
-    EXPECT_TRUE(loginContext().auctionHouseName(11).isEmpty());
+    EXPECT_TRUE(boxes.texts().isEmpty());
+    EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("database-beschaedigt-*")}).isEmpty());
 }

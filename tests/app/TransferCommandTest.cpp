@@ -2,12 +2,16 @@
 #include "exchange/TransferLock.h"
 #include "store/Database.h"
 #include "store/Statement.h"
+#include "tests/support/DamagedDatabaseFiles.h"
 #include "tests/support/ServerFixture.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -295,4 +299,134 @@ TEST(TransferCommand, ARunWaitsWhileTheProgramsExchangeWindowHoldsTheDatabase)
     const Finished run = finish(process);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 0);
+}
+
+TEST(TransferCommand, AnEmptyLockFileLeftBehindBlocksNoRun)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Nach dem vollen Datenträger"));
+    fixture.dir().writeFile(TransferLock::fileName(), QByteArray());
+
+    const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("warte auf ihr Ende"))) << run.err.toStdString();
+    EXPECT_EQ(fixture.countListings(3), 0);
+}
+
+TEST(TransferCommand, ADamagedDatabaseIsKeptAsideAndTheRunEndsWithStatusOne)
+{
+    for (const DamagedDatabaseFile &damaged : damagedDatabaseFiles()) {
+        SCOPED_TRACE(damaged.what);
+        ServerFixture fixture;
+        QFile::remove(fixture.dir().file(QStringLiteral("database.sqlite-wal")));
+        QFile::remove(fixture.dir().file(QStringLiteral("database.sqlite-shm")));
+        fixture.dir().writeFile(QStringLiteral("database.sqlite"), damaged.bytes);
+
+        const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        const QStringList kept
+            = QDir(fixture.dir().path()).entryList({QStringLiteral("database-beschaedigt-*.sqlite")});
+        ASSERT_EQ(kept.size(), 1);
+        QFile keptFile(fixture.dir().file(kept.first()));
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), damaged.bytes);
+        EXPECT_TRUE(run.err.startsWith(QStringLiteral("Die Datenbank ")));
+        EXPECT_TRUE(run.err.contains(QStringLiteral("ist beschädigt"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(fixture.dir().file(kept.first()))) << run.err.toStdString();
+        EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/veltrano/version_check.php")), 0);
+    }
+}
+
+TEST(TransferCommand, AnErrorNoStepHandlesEndsWithAGermanLineAndStatusOneNotAnAbort)
+{
+    ServerFixture fixture;
+    for (const char *file : {"database.sqlite", "database.sqlite-wal", "database.sqlite-shm"})
+        QFile::remove(fixture.dir().file(QLatin1String(file)));
+    // A folder where the database belongs: no damaged file to set aside, just no database.
+    ASSERT_TRUE(QDir(fixture.dir().path()).mkdir(QStringLiteral("database.sqlite")));
+
+    const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.startsWith(QStringLiteral("Die Übertragung wurde wegen eines Fehlers abgebrochen: ")))
+        << run.err.toStdString();
+}
+
+TEST(TransferCommand, AWriteFailureDuringTheRunIsNamedInGermanAndTheNextRunCompletes)
+{
+    const QString prlimit = QStandardPaths::findExecutable(QStringLiteral("prlimit"));
+    if (prlimit.isEmpty())
+        GTEST_SKIP() << "no prlimit to give the run a file size limit";
+    ServerFixture fixture;
+    fixture.server().addListings(fixture.user(), 0, QString(3000, QLatin1Char('x')), 400);
+    const qint64 databaseSize = QFileInfo(fixture.dir().file(QStringLiteral("database.sqlite"))).size();
+
+    // No file of the run may grow more than a little: its writes fail as on a full disk
+    // (the kernel reports a file too large, which SQLite calls a write fault). The signal
+    // the kernel sends for the limit is ignored, as a full disk sends none.
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VELTRANO_UPDATE_SERVER_URL"), fixture.server().baseUrl());
+    process.setProcessEnvironment(env);
+    process.start(prlimit,
+        {QStringLiteral("--fsize=%1").arg(databaseSize + 64 * 1024), QStringLiteral("/bin/sh"), QStringLiteral("-c"),
+            QStringLiteral("trap '' XFSZ; exec \"$0\" \"$@\""), placeProgram(fixture), QStringLiteral("--transfer"),
+            fixture.user()});
+    ASSERT_TRUE(process.waitForStarted(20000));
+    const Finished full = finish(process);
+    EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("Die letzte Änderung wurde nicht gespeichert.")))
+        << full.err.toStdString();
+    EXPECT_FALSE(full.err.contains(QStringLiteral("disk"))) << full.err.toStdString();
+    {
+        Database db(fixture.dir().path());
+        db.open();
+        EXPECT_EQ(Statement::scalar(db, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    const Finished next = runProgram(fixture, {QStringLiteral("--transfer"), fixture.user()});
+    EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+    EXPECT_EQ(fixture.countListings(0), 400);
+}
+
+TEST(TransferCommand, BackupWritesTheFileGivenOrOneInTheBackupFolderAndNamesIt)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Gesichert"));
+    const QString target = fixture.dir().file(QStringLiteral("meine Sicherung.sqlite"));
+    const Finished given = runProgram(fixture, {QStringLiteral("--backup"), target});
+    EXPECT_EQ(given.exitCode, 0) << given.err.toStdString();
+    EXPECT_EQ(given.err.trimmed(), target);
+    EXPECT_TRUE(QFile::exists(target));
+
+    const Finished automatic = runProgram(fixture, {QStringLiteral("--backup")});
+    EXPECT_EQ(automatic.exitCode, 0) << automatic.err.toStdString();
+    const QString path = automatic.err.trimmed();
+    EXPECT_TRUE(path.startsWith(fixture.dir().file(QStringLiteral("Sicherungen/veltrano-")))) << path.toStdString();
+    EXPECT_TRUE(QFile::exists(path));
+
+    const Finished twoFiles = runProgram(fixture, {QStringLiteral("--backup"), target, target});
+    EXPECT_EQ(twoFiles.exitCode, 2) << twoFiles.err.toStdString();
+}
+
+TEST(TransferCommand, RestoreReplacesTheDatabaseButNotWhileARunHoldsIt)
+{
+    ServerFixture fixture;
+    fixture.addTransferListing(QStringLiteral("Gesichert"));
+    const QString backup = fixture.dir().file(QStringLiteral("b.sqlite"));
+    ASSERT_EQ(runProgram(fixture, {QStringLiteral("--backup"), backup}).exitCode, 0);
+    fixture.addTransferListing(QStringLiteral("Danach"));
+
+    {
+        TransferLock run(fixture.dir().path());
+        ASSERT_TRUE(run.acquire(0));
+        const Finished refused = runProgram(fixture, {QStringLiteral("--restore"), backup});
+        EXPECT_EQ(refused.exitCode, 1) << refused.err.toStdString();
+        EXPECT_EQ(refused.err.trimmed(), TransferLock::busyMessage());
+        EXPECT_EQ(fixture.countListings(3), 2);
+    }
+    const Finished restored = runProgram(fixture, {QStringLiteral("--restore"), backup});
+    EXPECT_EQ(restored.exitCode, 0) << restored.err.toStdString();
+    EXPECT_TRUE(restored.err.startsWith(QStringLiteral("Die Datensicherung %1 ist wiederhergestellt").arg(backup)))
+        << restored.err.toStdString();
+    EXPECT_EQ(fixture.countListings(3), 1);
 }

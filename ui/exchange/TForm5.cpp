@@ -137,8 +137,9 @@ void TForm5::RunExchange()
     // Never interleaves with an unattended run on the same database.
     m_lock = std::make_unique<TransferLock>(m_session.ProgramDir);
     if (!m_lock->acquire(0)) {
+        const QString why = m_lock->failureMessage();
         m_lock.reset();
-        prompter().showMessage(TransferLock::busyMessage(), {}, Prompter::Kind::Warning);
+        prompter().showMessage(why, {}, Prompter::Kind::Warning);
         emit runFinished();
         done(QDialog::Rejected);
         return;

@@ -4,11 +4,12 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
+#include "core/Prompter.h"
 #include "store/AuctionHouseNames.h"
+#include "store/DatabaseCheck.h"
 #include "store/PictureFolder.h"
 #include "ui/login/LoginContextFiller.h"
 #include "ui/login/PasswordChange.h"
-#include "core/Prompter.h"
 #include "ui/main/MainWindowIcons.h"
 #include "ui/main/TForm1.h"
 
@@ -130,6 +131,9 @@ void TForm2::FormCreate(const QString &programDir)
     Label2->setText(QStringLiteral("Version: ") + ProgramInfo::version());
     LoginContext &context = loginContext();
     context.ProgramDir = ProgramInfo::withTrailingSeparator(programDir);
+    const DatabaseCheck::Result check = DatabaseCheck::atStart(context.ProgramDir);
+    if (check.damaged)
+        prompter().showMessage(DatabaseCheck::message(context.ProgramDir, check), {}, Prompter::Kind::Error);
     // Each step stops the rest on failure; the program goes on with what was done.
     runGuarded([&] {
         PictureFolder(context.ProgramDir).ensureExists();

@@ -1,0 +1,129 @@
+#include "store/DatabaseBackup.h"
+
+#include "core/AppError.h"
+#include "core/SystemErrorText.h"
+#include "store/Database.h"
+#include "store/DatabaseError.h"
+#include "store/FileConnection.h"
+#include "store/PictureFolder.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+void exec(QSqlQuery &query, const QString &sql)
+{
+    if (!query.exec(sql))
+        throw DatabaseError::fromEngine(query.lastError());
+}
+
+QStringList pictureNames(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    exec(query,
+        QStringLiteral("SELECT pic1 FROM auktionen UNION SELECT pic2 FROM auktionen UNION SELECT pic3 FROM auktionen"));
+    QStringList names;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        // Only plain file names of the picture folder; anything else is no picture of ours.
+        if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && name != QLatin1String(".."))
+            names << name;
+    }
+    return names;
+}
+
+// Stores the pictures the copy's listings name; returns how many there were.
+int archivePictures(QSqlDatabase &db, const QString &programDir)
+{
+    QSqlQuery query(db);
+    exec(query, QStringLiteral("CREATE TABLE sqlar(name TEXT PRIMARY KEY, mode INT, mtime INT, sz INT, data BLOB)"));
+    const PictureFolder folder(programDir);
+    int stored = 0;
+    if (!db.transaction())
+        throw DatabaseError::fromEngine(db.lastError());
+    for (const QString &name : pictureNames(db)) {
+        QFile file(folder.filePath(name));
+        // A picture removed since the copy was taken has no file; its listing went with it.
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = file.readAll();
+        query.prepare(QStringLiteral("INSERT INTO sqlar(name, mode, mtime, sz, data) VALUES (:n, 33188, :t, :s, :d)"));
+        query.bindValue(QStringLiteral(":n"), QStringLiteral("pictures/") + name);
+        query.bindValue(QStringLiteral(":t"), QFileInfo(file).lastModified().toSecsSinceEpoch());
+        query.bindValue(QStringLiteral(":s"), bytes.size());
+        query.bindValue(QStringLiteral(":d"), bytes);
+        if (!query.exec())
+            throw DatabaseError::fromEngine(query.lastError());
+        ++stored;
+    }
+    if (!db.commit())
+        throw DatabaseError::fromEngine(db.lastError());
+    return stored;
+}
+
+void check(FileConnection &copy, int pictures)
+{
+    if (copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
+        throw AppError(QStringLiteral("Die neue Datensicherung ist fehlerhaft und wurde verworfen."));
+    if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlar")).toInt() != pictures)
+        throw AppError(QStringLiteral("In der neuen Datensicherung fehlen Bilder; sie wurde verworfen."));
+}
+
+} // namespace
+
+QString DatabaseBackup::defaultPath(const QString &programDir, const QString &suffix)
+{
+    const QString stem = programDir + QStringLiteral("Sicherungen/veltrano-")
+        + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + suffix;
+    // Two backups in one second get names of their own.
+    QString path = stem + QStringLiteral(".sqlite");
+    for (int n = 2; QFile::exists(path); ++n)
+        path = stem + QStringLiteral("-%1.sqlite").arg(n);
+    return path;
+}
+
+DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const QString &target)
+{
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.absolutePath()))
+        throw AppError(QStringLiteral("Der Ordner %1 für die Datensicherung kann nicht angelegt werden.")
+                           .arg(targetInfo.absolutePath()));
+    const QString part = targetInfo.absoluteFilePath() + QStringLiteral(".teil");
+    QFile::remove(part);
+    Summary summary;
+    summary.path = targetInfo.absoluteFilePath();
+    try {
+        {
+            Database source(programDir);
+            QSqlQuery vacuum(source.connection());
+            vacuum.prepare(QStringLiteral("VACUUM INTO :file"));
+            vacuum.bindValue(QStringLiteral(":file"), part);
+            if (!vacuum.exec())
+                throw DatabaseError::fromEngine(vacuum.lastError());
+        }
+        FileConnection copy(part, false);
+        summary.pictures = archivePictures(copy.db(), programDir);
+        summary.listings = copy.scalar(QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt();
+        check(copy, summary.pictures);
+    } catch (...) {
+        QFile::remove(part);
+        throw;
+    }
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(summary.path).constData()) != 0) {
+        const int error = errno;
+        QFile::remove(part);
+        throw AppError(QStringLiteral("Die Datensicherung %1 kann nicht geschrieben werden: %2")
+                           .arg(summary.path, SystemErrorText::of(error)));
+    }
+    return summary;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// A backup: one SQLite file holding a consistent copy of the database (taken with
+// VACUUM INTO, also while other connections write) and, in an SQLite archive table
+// ("sqlar", which `sqlite3 -A` lists and extracts), the picture files its listings name.
+class DatabaseBackup {
+public:
+    struct Summary {
+        QString path;
+        int listings = 0;
+        int pictures = 0;
+    };
+
+    // Writes the backup of programDir's database to target, which is replaced only after
+    // the new copy passed its checks (integrity, picture count). Raises AppError.
+    static Summary write(const QString &programDir, const QString &target);
+    // Sicherungen/veltrano-DATE-TIME[suffix].sqlite in the program directory, a name no
+    // file has yet.
+    static QString defaultPath(const QString &programDir, const QString &suffix = {});
+};
