@@ -5,12 +5,14 @@
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/TransferLock.h"
 #include "exchange/UnattendedTransfer.h"
+#include "store/AutomaticBackup.h"
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseCheck.h"
 #include "store/DatabaseRestore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDate>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -124,6 +126,9 @@ int transfer(const UnattendedTransfer::Options &options)
         writeLine(DatabaseCheck::message(programDir, check));
         return UnattendedTransfer::StepFailed;
     }
+    const QString backupFailure = AutomaticBackup::atStart(programDir, QDate::currentDate());
+    if (!backupFailure.isEmpty())
+        writeLine(backupFailure);
     PictureDownloadPool pictures;
     PictureDownloadPool::setShared(&pictures);
     struct SharedPoolEnd {

@@ -104,8 +104,11 @@ DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const Q
     summary.path = targetInfo.absoluteFilePath();
     try {
         {
-            Database source(programDir);
-            QSqlQuery vacuum(source.connection());
+            // A connection of its own that leaves the schema as it is: the backup taken
+            // before an upgrade must hold the old state.
+            Database::ensureCreated(programDir);
+            FileConnection source(Database::filePath(programDir), false);
+            QSqlQuery vacuum(source.db());
             vacuum.prepare(QStringLiteral("VACUUM INTO :file"));
             vacuum.bindValue(QStringLiteral(":file"), part);
             if (!vacuum.exec())

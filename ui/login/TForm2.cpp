@@ -6,6 +6,7 @@
 #include "core/ProgramInfo.h"
 #include "core/Prompter.h"
 #include "store/AuctionHouseNames.h"
+#include "store/AutomaticBackup.h"
 #include "store/DatabaseCheck.h"
 #include "store/PictureFolder.h"
 #include "ui/login/LoginContextFiller.h"
@@ -17,6 +18,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDate>
 #include <QShowEvent>
 
 #include <QHBoxLayout>
@@ -89,7 +91,8 @@ void TForm2::buildControls()
     auto *label5 = new QLabel(QStringLiteral("Loggen Sie sich ein"), side);
     label5->setObjectName(QStringLiteral("Label5"));
     auto *label1 = new QLabel(
-        QStringLiteral("Sollte Ihr Benutzer hier nicht auftauchen, so klicken Sie auf neu um diesen hinzuzufügen."), side);
+        QStringLiteral("Sollte Ihr Benutzer hier nicht auftauchen, so klicken Sie auf neu um diesen hinzuzufügen."),
+        side);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setWordWrap(true);
     Label2 = new QLabel(QStringLiteral("Version:"), side);
@@ -134,6 +137,9 @@ void TForm2::FormCreate(const QString &programDir)
     const DatabaseCheck::Result check = DatabaseCheck::atStart(context.ProgramDir);
     if (check.damaged)
         prompter().showMessage(DatabaseCheck::message(context.ProgramDir, check), {}, Prompter::Kind::Error);
+    const QString backupFailure = AutomaticBackup::atStart(context.ProgramDir, QDate::currentDate());
+    if (!backupFailure.isEmpty())
+        prompter().showMessage(backupFailure, {}, Prompter::Kind::Warning);
     // Each step stops the rest on failure; the program goes on with what was done.
     runGuarded([&] {
         PictureFolder(context.ProgramDir).ensureExists();
