@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -80,8 +81,9 @@ void AutomaticBackup::thinOut(const QString &programDir, const QDate &today)
 QString AutomaticBackup::atStart(const QString &programDir, const QDate &today)
 {
     try {
-        // A program that has never run has nothing to back up yet.
-        if (!QFile::exists(Database::filePath(programDir)))
+        // A program that has never run has nothing to back up yet; what is no file is left to
+        // the database check.
+        if (!QFileInfo(Database::filePath(programDir)).isFile())
             return {};
         if (upgradeAhead(programDir))
             DatabaseBackup::write(
