@@ -92,6 +92,13 @@ QString DatabaseBackup::defaultPath(const QString &programDir, const QString &su
     return path;
 }
 
+QString DatabaseBackup::newest(const QString &programDir)
+{
+    const QDir folder(programDir + QStringLiteral("Sicherungen"));
+    const QStringList backups = folder.entryList({QStringLiteral("*.sqlite")}, QDir::Files, QDir::Time);
+    return backups.isEmpty() ? QString() : folder.filePath(backups.first());
+}
+
 DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const QString &target)
 {
     const QFileInfo targetInfo(target);

@@ -19,4 +19,6 @@ public:
     // Sicherungen/veltrano-DATE-TIME[suffix].sqlite in the program directory, a name no
     // file has yet.
     static QString defaultPath(const QString &programDir, const QString &suffix = {});
+    // The most recently written backup in Sicherungen/; empty when there is none.
+    static QString newest(const QString &programDir);
 };

@@ -1,6 +1,7 @@
 #include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 #include "store/Database.h"
+#include "store/DatabaseBackup.h"
 #include "store/Statement.h"
 #include "tests/support/DamagedDatabaseFiles.h"
 #include "tests/support/RealBoxCloser.h"
@@ -35,7 +36,8 @@ TEST(Startup, AuctionHouseWithIdZeroReplacesTheMultiUserName)
     {
         Database db(dir.path());
         db.open();
-        Statement::run(db, QStringLiteral("INSERT INTO auktionshaus (id, name) VALUES (0, 'Nullhaus'), (150, 'Fernhaus')"));
+        Statement::run(
+            db, QStringLiteral("INSERT INTO auktionshaus (id, name) VALUES (0, 'Nullhaus'), (150, 'Fernhaus')"));
     }
     ScriptedPrompter prompts;
     TForm2 login(dir.path());
@@ -77,6 +79,36 @@ TEST(Startup, ADamagedDatabaseIsKeptAsideShownInARealBoxAndTheProgramStartsEmpty
                 .arg(dir.path(), dir.file(kept.first())));
         EXPECT_EQ(login->windowTitle(), QStringLiteral("Morvelia -- Veltrano"));
         EXPECT_EQ(loginContext().auctionHouseName(11), QStringLiteral("Morvelia")) << "a new database with its rows";
+    }
+}
+
+TEST(Startup, ADamagedDatabaseOffersTheNewestBackupOrTheEmptyDatabase)
+{
+    for (const bool restore : {true, false}) {
+        SCOPED_TRACE(restore ? "restore" : "start empty");
+        TempProgramDir dir;
+        {
+            Database db(dir.path());
+            db.open();
+            Statement::run(db, QStringLiteral("INSERT INTO auktionen (titel, artliste) VALUES ('Vase', 3)"));
+        }
+        const QString backup = DatabaseBackup::write(dir.path(), DatabaseBackup::defaultPath(dir.path())).path;
+        for (const char *file : {"database.sqlite-wal", "database.sqlite-shm"})
+            QFile::remove(dir.file(QLatin1String(file)));
+        dir.writeFile(QStringLiteral("database.sqlite"), damagedDatabaseFiles().front().bytes);
+
+        ScriptedPrompter prompts;
+        prompts.expectQuestion(QStringLiteral("Die Datenbank *"), restore);
+        if (restore)
+            prompts.expectMessage(
+                QStringLiteral("Die Datensicherung ") + backup + QStringLiteral(" ist wiederhergestellt*"));
+        TForm2 login(dir.path());
+        prompts.verify();
+        ASSERT_FALSE(prompts.prompts().isEmpty());
+        EXPECT_TRUE(prompts.prompts().first().text.contains(backup)) << prompts.prompts().first().text.toStdString();
+
+        Database db(dir.path());
+        EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt(), restore ? 1 : 0);
     }
 }
 

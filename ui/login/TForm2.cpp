@@ -7,7 +7,9 @@
 #include "core/Prompter.h"
 #include "store/AuctionHouseNames.h"
 #include "store/AutomaticBackup.h"
+#include "store/DatabaseBackup.h"
 #include "store/DatabaseCheck.h"
+#include "store/DatabaseRestore.h"
 #include "store/PictureFolder.h"
 #include "ui/login/LoginContextFiller.h"
 #include "ui/login/PasswordChange.h"
@@ -136,7 +138,7 @@ void TForm2::FormCreate(const QString &programDir)
     context.ProgramDir = ProgramInfo::withTrailingSeparator(programDir);
     const DatabaseCheck::Result check = DatabaseCheck::atStart(context.ProgramDir);
     if (check.damaged)
-        prompter().showMessage(DatabaseCheck::message(context.ProgramDir, check), {}, Prompter::Kind::Error);
+        offerRestore(DatabaseCheck::message(context.ProgramDir, check));
     const QString backupFailure = AutomaticBackup::atStart(context.ProgramDir, QDate::currentDate());
     if (!backupFailure.isEmpty())
         prompter().showMessage(backupFailure, {}, Prompter::Kind::Warning);
@@ -146,6 +148,31 @@ void TForm2::FormCreate(const QString &programDir)
         context.setAuctionHouseName(0, QStringLiteral("~ Multiuser ~"));
         AuctionHouseNames::load(context);
         setWindowTitle(QStringLiteral("Morvelia -- Veltrano"));
+    });
+}
+
+// After a damaged database was set aside: the newest backup, when there is one, or the
+// empty database the program has already begun with.
+void TForm2::offerRestore(const QString &damagedMessage)
+{
+    const QString programDir = loginContext().ProgramDir;
+    const QString newest = DatabaseBackup::newest(programDir);
+    if (newest.isEmpty()) {
+        prompter().showMessage(damagedMessage, {}, Prompter::Kind::Error);
+        return;
+    }
+    const QString question = damagedMessage
+        + QStringLiteral("\n\nSoll stattdessen die neueste Datensicherung %1 wiederhergestellt werden? Mit „Nein“ "
+                         "bleibt es bei der leeren Datenbank.")
+              .arg(newest);
+    if (!prompter().askYesNo(question))
+        return;
+    runGuarded([&] {
+        const DatabaseRestore::Summary restored = DatabaseRestore::restore(programDir, newest);
+        prompter().showMessage(QStringLiteral("Die Datensicherung %1 ist wiederhergestellt (%2 Auktionen, %3 Bilder).")
+                                   .arg(newest)
+                                   .arg(restored.listings)
+                                   .arg(restored.pictures));
     });
 }
 

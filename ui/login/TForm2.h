@@ -16,7 +16,6 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-
 // The login window: the first window and the application's main window.
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -61,6 +60,7 @@ private:
     void buildControls();
     // Program directory, picture folder, auction-house names and caption.
     void FormCreate(const QString &programDir);
+    void offerRestore(const QString &damagedMessage);
     void FormShow();
     void LoadAccountList();
     void selectionChanged();
