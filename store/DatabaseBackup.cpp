@@ -19,6 +19,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace {
 
 void exec(QSqlQuery &query, const QString &sql)
@@ -31,7 +33,8 @@ QStringList pictureNames(QSqlDatabase &db)
 {
     QSqlQuery query(db);
     exec(query,
-        QStringLiteral("SELECT pic1 FROM auktionen UNION SELECT pic2 FROM auktionen UNION SELECT pic3 FROM auktionen"));
+        QStringLiteral("SELECT pic1 FROM auktionen WHERE pic1 <> '' UNION SELECT pic2 FROM auktionen WHERE pic2 <> '' "
+                       "UNION SELECT pic3 FROM auktionen WHERE pic3 <> ''"));
     QStringList names;
     while (query.next()) {
         const QString name = query.value(0).toString();
@@ -51,13 +54,14 @@ int archivePictures(QSqlDatabase &db, const QString &programDir)
     int stored = 0;
     if (!db.transaction())
         throw DatabaseError::fromEngine(db.lastError());
-    for (const QString &name : pictureNames(db)) {
+    const QStringList names = pictureNames(db);
+    query.prepare(QStringLiteral("INSERT INTO sqlar(name, mode, mtime, sz, data) VALUES (:n, 33188, :t, :s, :d)"));
+    for (const QString &name : names) {
         QFile file(folder.filePath(name));
         // A picture removed since the copy was taken has no file; its listing went with it.
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const QByteArray bytes = file.readAll();
-        query.prepare(QStringLiteral("INSERT INTO sqlar(name, mode, mtime, sz, data) VALUES (:n, 33188, :t, :s, :d)"));
         query.bindValue(QStringLiteral(":n"), QStringLiteral("pictures/") + name);
         query.bindValue(QStringLiteral(":t"), QFileInfo(file).lastModified().toSecsSinceEpoch());
         query.bindValue(QStringLiteral(":s"), bytes.size());
@@ -77,6 +81,14 @@ void check(FileConnection &copy, int pictures)
         throw AppError(QStringLiteral("Die neue Datensicherung ist fehlerhaft und wurde verworfen."));
     if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlar")).toInt() != pictures)
         throw AppError(QStringLiteral("In der neuen Datensicherung fehlen Bilder; sie wurde verworfen."));
+}
+
+void syncToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        throw AppError(QStringLiteral("Die Datensicherung %1 kann nicht geschrieben werden: %2")
+                           .arg(path, SystemErrorText::of(errno)));
 }
 
 } // namespace
@@ -122,9 +134,14 @@ DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const Q
                 throw DatabaseError::fromEngine(vacuum.lastError());
         }
         FileConnection copy(part, false);
+        // The part file is thrown away if anything goes wrong, so it needs no journal and no
+        // syncing on the way; it is synced once before it takes the backup's name.
+        for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA cache_size=-65536"})
+            copy.scalar(QLatin1String(pragma));
         summary.pictures = archivePictures(copy.db(), programDir);
         summary.listings = copy.scalar(QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt();
         check(copy, summary.pictures);
+        syncToDisk(part);
     } catch (...) {
         QFile::remove(part);
         throw;

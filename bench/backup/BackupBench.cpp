@@ -1,6 +1,6 @@
 // A backup (DatabaseBackup::write: VACUUM INTO, the pictures into the archive table, the
 // checks) of 100,000 listings with 3,000 pictures against a bare VACUUM INTO of the same
-// database plus a plain copy of the same picture files.
+// database plus a plain copy (std::filesystem::copy_file) of the same picture files.
 //   backup_bench [benchmark flags]
 
 #include "bench/support/FastestTimeReporter.h"
@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <filesystem>
 
 namespace {
 
@@ -108,7 +109,8 @@ void BareVacuumAndCopy(benchmark::State &state)
         QDir().mkpath(copyDir);
         const PictureFolder folder(programDir());
         for (int n = 0; n < Pictures; ++n)
-            QFile::copy(folder.filePath(pictureName(n)), copyDir + QLatin1Char('/') + pictureName(n));
+            std::filesystem::copy_file(QFile::encodeName(folder.filePath(pictureName(n))).toStdString(),
+                QFile::encodeName(copyDir + QLatin1Char('/') + pictureName(n)).toStdString());
     }
     QDir(copyDir).removeRecursively();
     QFile::remove(target());
@@ -122,6 +124,10 @@ int main(int argc, char **argv)
     QDir().mkpath(workDir().filePath(QStringLiteral("ziel")));
     writePictures();
     writeListings();
+    // What the timed backups hold, so that the figures compare the same work.
+    const DatabaseBackup::Summary summary = DatabaseBackup::write(programDir(), target());
+    QFile::remove(target());
+    std::printf("A backup holds %d listings and %d pictures.\n", summary.listings, summary.pictures);
     for (int round = 0; round < Rounds; ++round) {
         benchmark::RegisterBenchmark("OurBackup", OurBackup)->Unit(benchmark::kMillisecond)->Iterations(1);
         benchmark::RegisterBenchmark("BareVacuumAndCopy", BareVacuumAndCopy)
