@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/AccountSession.h"
-#include "store/Database.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingDraft.h"
 #include "listing/ListingEditor.h"
@@ -9,6 +8,7 @@
 #include "listing/ListingSummary.h"
 #include "listing/ListingValues.h"
 #include "listing/MultiUserArticle.h"
+#include "store/Database.h"
 
 #include <QDialog>
 #include <array>
@@ -95,6 +95,8 @@ public:
     // Reads the controls into the listing's values and checks them; interactive shows the
     // findings and fills the summary. Shows the save button when nothing was found.
     bool CheckListing(ListingCheck::Mode mode, bool interactive);
+    // Hands the description between memo and editing view for the page now in front.
+    void syncDescriptionFor(QWidget *current);
     const ListingValues &values() const { return m_values; }
     QWidget *page(EditorPage page) const;
 

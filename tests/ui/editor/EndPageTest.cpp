@@ -7,6 +7,7 @@
 #include "core/Prompter.h"
 #include "store/Statement.h"
 #include "ui/editor/description/DescriptionEditor.h"
+#include "ui/editor/description/EditingView.h"
 #include "ui/widgets/WidgetPrompter.h"
 
 #include <QApplication>
@@ -15,11 +16,14 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 namespace {
 
@@ -28,9 +32,11 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        Statement::run(*db, QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
-                                           "VALUES (1, '0,01', '9,99', '0,10', 11), (2, '10', '49,99', '0,25', 11)"));
-        Statement::run(*db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (1, 'Fett', '0,40', 11)"));
+        Statement::run(*db,
+            QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
+                           "VALUES (1, '0,01', '9,99', '0,10', 11), (2, '10', '49,99', '0,25', 11)"));
+        Statement::run(
+            *db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (1, 'Fett', '0,40', 11)"));
     }
 
     static void pick(QComboBox *list, int index)
@@ -72,6 +78,29 @@ TEST_F(EndPageTest, EmptyListingShowsItsFindingsInOneBoxAndStaysOnAllgemein)
     EXPECT_FALSE(form.Button1->isVisible());
 }
 
+TEST_F(EndPageTest, TextTypedOnTheDescriptionPageTheCheckBroughtToTheFrontIsKept)
+{
+    TForm8 &form = openEditor();
+    fillListing(form);
+    ListingDraft draft = form.draft();
+    draft.description.clear();
+    form.showDraft(draft);
+    prompts.expectMessage(QStringLiteral("Die Artikelbeschreibung fehlt!\r\n"));
+    form.PageControl1->setCurrentWidget(form.TabSheet5);
+    ASSERT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+    EXPECT_EQ(form.Description->DescriptionState(), DescriptionEditor::ViewIsLive);
+
+    bool typed = false;
+    form.Description->WebBrowser2->page()->runJavaScript(
+        QStringLiteral("document.body.innerHTML = '<p>Neu geschrieben</p>'; true"), QWebEngineScript::ApplicationWorld,
+        [&typed](const QVariant &) { typed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&typed] { return typed; }, 20000));
+    form.PageControl1->setCurrentWidget(form.TabSheet7);
+    EXPECT_TRUE(form.Description->description().contains(QStringLiteral("<p>Neu geschrieben</p>")))
+        << form.Description->description().toStdString();
+    prompts.verify();
+}
+
 TEST_F(EndPageTest, CheckedListingShowsSummaryFeesAndTheSaveButton)
 {
     TForm8 &form = openEditor();
@@ -103,7 +132,8 @@ TEST_F(EndPageTest, SaveButtonStoresIntoTheChosenListAndCloses)
     form.Button1->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(loginContext().LastSavedListKind, 3);
-    Statement query(*db, QStringLiteral("SELECT titel, artliste, status, aukID, kategorie FROM auktionen WHERE id=:id"));
+    Statement query(
+        *db, QStringLiteral("SELECT titel, artliste, status, aukID, kategorie FROM auktionen WHERE id=:id"));
     query.bind(QStringLiteral(":id"), form.ListingId).exec();
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.text(QStringLiteral("titel")), QStringLiteral("Biedermeier-Kommode"));
