@@ -167,6 +167,8 @@ TForm8::TForm8(const AccountSession &session, QWidget *parent)
     row->addWidget(ListView1);
     layout->addLayout(row, 1);
     connectHandlers();
+    // A new listing's description is the memo's design text.
+    m_draft.description = Description->description();
     showDraft(m_draft);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -717,24 +719,31 @@ void TForm8::FormCreate()
     m_setUp = true;
     loginContext().LastSavedListKind = -1;
     m_draft = draft();
-    PageControl1->setCurrentWidget(TabSheet1);
-    try {
-        m_editor->setUp(m_draft, NewListing);
-    } catch (const std::exception &) {
-        prompter().showMessage(QStringLiteral("Fehler bei der Datenübernahme!\n") + currentErrorText());
-        prompter().showMessage(QStringLiteral("Die Auktionsdaten wurden icht komplett geladen!"));
+    {
+        // The set-up turns pages without the seller: the description stays in the memo, so
+        // a new listing keeps the design text until the seller opens "Beschreibung".
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentWidget(TabSheet1);
+        try {
+            m_editor->setUp(m_draft, NewListing);
+        } catch (const std::exception &) {
+            prompter().showMessage(QStringLiteral("Fehler bei der Datenübernahme!\n") + currentErrorText());
+            prompter().showMessage(QStringLiteral("Die Auktionsdaten wurden icht komplett geladen!"));
+        }
+        Edit5->setText(m_draft.postcode);
+        Edit6->setText(m_draft.town);
+        applyShape();
+        applyTypeLayout(m_draft.auctionType);
+        setShown({Label5, Edit2}, false);
+        ComboBox12->setVisible(m_editor->shippingPanel().methodListShown);
+        if (m_editor->editorAukId() == 0) {
+            m_multiUser = std::make_unique<MultiUserArticle>(m_editor->session());
+            SetMultiUserLayout(true, false);
+            FillAuctionHouseList();
+        }
     }
-    Edit5->setText(m_draft.postcode);
-    Edit6->setText(m_draft.town);
-    applyShape();
-    applyTypeLayout(m_draft.auctionType);
-    setShown({Label5, Edit2}, false);
-    ComboBox12->setVisible(m_editor->shippingPanel().methodListShown);
-    if (m_editor->editorAukId() == 0) {
-        m_multiUser = std::make_unique<MultiUserArticle>(m_editor->session());
-        SetMultiUserLayout(true, false);
-        FillAuctionHouseList();
-    }
+    if (PageControl1->currentWidget() == TabSheet1)
+        syncDescriptionFor(TabSheet1);
     guarded([this] { ShowOptionPrices(QStringLiteral("update")); });
     // The search reads the whole tree once; do it while the seller looks at the window,
     // so the first search answers at once.

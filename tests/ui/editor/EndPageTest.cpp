@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -71,7 +72,6 @@ TEST_F(EndPageTest, EmptyListingShowsItsFindingsInOneBoxAndStaysOnAllgemein)
     prompts.expectMessage(QStringLiteral("Bitte wählen Sie eine Kategorie aus!\r\n"
                                          "Eine Zahlungsmethode ist pflicht!\r\n"
                                          "Sie benötigen einen Titel für die Auktion!\r\n"
-                                         "Die Artikelbeschreibung fehlt!\r\n"
                                          "Der Startpreis muss min 0,01 EUR betragen!\r\n"));
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet7);
@@ -98,6 +98,22 @@ TEST_F(EndPageTest, TextTypedOnTheDescriptionPageTheCheckBroughtToTheFrontIsKept
     form.PageControl1->setCurrentWidget(form.TabSheet7);
     EXPECT_TRUE(form.Description->description().contains(QStringLiteral("<p>Neu geschrieben</p>")))
         << form.Description->description().toStdString();
+    prompts.verify();
+}
+
+TEST_F(EndPageTest, ANewListingWhoseDescriptionWasNeverOpenedKeepsTheDesignText)
+{
+    TForm8 &form = openEditor();
+    const QString designText = form.draft().description;
+    EXPECT_EQ(designText, QStringLiteral("<HTML>\n</HTML>"));
+    fillListing(form);
+    ListingDraft draft = form.draft();
+    draft.description = designText;
+    form.showDraft(draft);
+    form.PageControl1->setCurrentWidget(form.TabSheet5);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet5);
+    EXPECT_TRUE(form.Button1->isVisible());
+    EXPECT_EQ(form.values().description, designText);
     prompts.verify();
 }
 
@@ -170,6 +186,7 @@ TEST_F(EndPageTest, ARealFindingsBoxClosesAndTheEditorStays)
     WidgetPrompter real;
     setPrompter(&real);
     TForm8 &form = openEditor();
+    form.Description->Beschreibung->clear();
     bool closed = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&closed] {
