@@ -727,7 +727,7 @@ void TForm8::FormCreate()
         try {
             m_editor->setUp(m_draft, NewListing);
         } catch (const std::exception &) {
-            prompter().showMessage(QStringLiteral("Fehler bei der Datenübernahme!\n") + currentErrorText());
+            prompter().showMessage(QStringLiteral("Fehler bei der Datenübernahme!"));
             prompter().showMessage(QStringLiteral("Die Auktionsdaten wurden icht komplett geladen!"));
         }
         Edit5->setText(m_draft.postcode);
@@ -1204,7 +1204,8 @@ void TForm8::PageControl1Change()
 
 void TForm8::syncDescriptionFor(QWidget *current)
 {
-    if (TabSheet1->isEnabled() && !Description->SyncDescription(current == TabSheet1))
+    // The auction-house layout of the multi-user mode disables the description: it stays the master's.
+    if (Description->PageControl2->isEnabled() && !Description->SyncDescription(current == TabSheet1))
         prompter().showMessage(QStringLiteral("Die Speicherung der Beschreibung war nicht erfolgreich!"));
 }
 
