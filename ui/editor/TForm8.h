@@ -95,8 +95,6 @@ public:
     // Reads the controls into the listing's values and checks them; interactive shows the
     // findings and fills the summary. Shows the save button when nothing was found.
     bool CheckListing(ListingCheck::Mode mode, bool interactive);
-    // Hands the description between memo and editing view for the page now in front.
-    void syncDescriptionFor(QWidget *current);
     const ListingValues &values() const { return m_values; }
     QWidget *page(EditorPage page) const;
 
@@ -221,6 +219,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Hands the description between memo and editing view for the page now in front.
+    void syncDescriptionFor(QWidget *current);
     QWidget *buildAuctionDataPage();
     QWidget *buildGeneralPage();
     QWidget *buildTitleAndCategories();
