@@ -1,6 +1,7 @@
 #include "listing/ListingCheck.h"
 
 #include "core/AmountText.h"
+#include "core/AppError.h"
 #include "core/AuctionHouse.h"
 #include "listing/AuctionTypes.h"
 #include "listing/ListingEditor.h"
@@ -26,6 +27,15 @@ void readInto(double &target, const QString &text, const QString &finding, Listi
         target = *amount;
     else
         add(result, finding, page);
+}
+
+// An amount of the extended shipping grid; a text that is no amount ends the check.
+double amountOrError(const QString &text)
+{
+    const std::optional<double> amount = ListingCheck::readAmount(text);
+    if (!amount)
+        throw AppError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+    return *amount;
 }
 
 } // namespace
@@ -150,11 +160,29 @@ void ListingCheck::readListingData(ListingDraft &draft, ListingValues &values, R
     values.buyerPays = draft.buyerPays;
     values.international = draft.international;
     values.costsGiven = draft.costsGiven;
+    if (draft.costsGiven)
+        readShippingCosts(draft, values);
+}
+
+void ListingCheck::readShippingCosts(const ListingDraft &draft, ListingValues &values) const
+{
+    if (m_editor.extendedShipping()) {
+        values.insuranceOption.clear();
+        values.insuranceCost = 0;
+        values.shippingCost = amountOrError(draft.shippingCost);
+        // The other amounts of the grid have no column, but a typing error in them still stops the check.
+        amountOrError(draft.insuranceCost);
+        for (const QString &amount : draft.extendedCosts)
+            amountOrError(amount);
+        return;
+    }
+    values.shippingCost = readAmount(draft.shippingCost).value_or(0);
+    if (draft.insuranceOption.isEmpty()) {
+        values.insuranceOption = QStringLiteral("0");
+        return;
+    }
+    values.insuranceCost = readAmount(draft.insuranceCost).value_or(0);
     values.insuranceOption = draft.insuranceOption;
-    readInto(values.shippingCost, draft.shippingCost,
-        QStringLiteral("Die Versandkosten weisen ein ungültiges Format auf"), result, EditorPage::Presentation);
-    readInto(values.insuranceCost, draft.insuranceCost,
-        QStringLiteral("Die Versicherungskosten weisen ein ungültiges Format auf"), result, EditorPage::Presentation);
 }
 
 void ListingCheck::checkWireCharacters(const ListingValues &values, Result &result) const

@@ -40,7 +40,8 @@ public:
 
     // Reads the draft into values and checks them. The draft is corrected where the check
     // itself decides: an extra the auction house does not offer is unchecked, and a
-    // fixed price is copied into the start price.
+    // fixed price is copied into the start price. A shipping amount of the extended grid
+    // that is no number throws AppError.
     Result check(ListingDraft &draft, Mode mode, ListingValues &values) const;
 
     // An amount as typed, with a decimal comma or point; nothing for no number.
@@ -49,6 +50,7 @@ public:
 private:
     void readTypeAndPrices(ListingDraft &draft, ListingValues &values, Result &result) const;
     void readListingData(ListingDraft &draft, ListingValues &values, Result &result) const;
+    void readShippingCosts(const ListingDraft &draft, ListingValues &values) const;
     void checkWireCharacters(const ListingValues &values, Result &result) const;
     void applyHouseRules(const ListingDraft &draft, const ListingValues &values, Result &result) const;
     void applyCommonRules(const ListingValues &values, Result &result) const;

@@ -1,6 +1,7 @@
 #include "listing/ListingSave.h"
 
 #include "core/AppError.h"
+#include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
@@ -79,7 +80,11 @@ PreparedListing ListingSave::rowFor(Target target) const
     row.zustand = m_values.conditionIndex;
     row.artnr = m_values.ownArticleNo;
     row.sofortkaufpreis = m_values.buyNowPrice;
-    row.versandkosten = m_values.shippingCost;
+    // The cost field is stored whether or not the seller said the costs are given.
+    const std::optional<double> shippingCost = ListingCheck::readAmount(m_draft.shippingCost);
+    if (!shippingCost)
+        throw AppError(AssignmentFailed);
+    row.versandkosten = *shippingCost;
     row.versandkostenoption = m_values.insuranceCost;
     row.versandoption = m_draft.shippingMethod;
     row.anzahl = m_values.quantity;

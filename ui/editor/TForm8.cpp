@@ -3,10 +3,10 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
-#include "store/FeeTables.h"
 #include "listing/ListingSave.h"
 #include "listing/OptionPriceLabels.h"
 #include "listing/PaymentChoice.h"
+#include "store/FeeTables.h"
 #include "ui/editor/description/DescriptionEditor.h"
 #include "ui/editor/description/DescriptionPreview.h"
 
@@ -59,8 +59,7 @@ void chooseEntry(QComboBox *list, const QString &text)
 const QString EmptyPictureText = QStringLiteral("Hier klicken\noder JPEG-Datei\nhierher ziehen");
 const QString PictureFilter = QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)");
 
-template <typename T>
-T *named(T *widget, const char *name)
+template <typename T> T *named(T *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
@@ -108,8 +107,8 @@ QFrame *shape(const char *name, QWidget *content)
 {
     auto *frame = named(new QFrame, name);
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #fffbe6; border: 1px solid #c8b97a; }")
-                             .arg(QString::fromLatin1(name)));
+    frame->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: #fffbe6; border: 1px solid #c8b97a; }").arg(QString::fromLatin1(name)));
     auto *layout = new QVBoxLayout(frame);
     layout->addWidget(content);
     return frame;
@@ -141,9 +140,10 @@ TForm8::TForm8(const AccountSession &session, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     Banner = named(label(QStringLiteral("Auktion einstellen")), "Banner");
     Banner->setFixedHeight(48);
-    Banner->setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 18pt; font-weight: bold; padding-left: 16px;"
-                                         " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #17407a,"
-                                         " stop:1 #6f9bd6); }"));
+    Banner->setStyleSheet(
+        QStringLiteral("QLabel { color: white; font-size: 18pt; font-weight: bold; padding-left: 16px;"
+                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #17407a,"
+                       " stop:1 #6f9bd6); }"));
     layout->addWidget(Banner);
     auto *row = new QHBoxLayout;
     PageControl1 = named(new QTabWidget, "PageControl1");
@@ -167,6 +167,8 @@ TForm8::TForm8(const AccountSession &session, QWidget *parent)
     row->addWidget(ListView1);
     layout->addLayout(row, 1);
     connectHandlers();
+    // A new listing's description is the memo's design text.
+    m_draft.description = Description->description();
     showDraft(m_draft);
     setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -183,9 +185,11 @@ QWidget *TForm8::buildAuctionDataPage()
     auto *page = named(new QWidget, "TabSheet2");
     auto *layout = new QVBoxLayout(page);
     layout->addWidget(label(QStringLiteral("Auktionstyp wählen:")));
-    Auktionstyp_auktion = named(new QRadioButton(QStringLiteral("Auktion: Verkaufen zum Höchstpreis")), "Auktionstyp_auktion");
+    Auktionstyp_auktion
+        = named(new QRadioButton(QStringLiteral("Auktion: Verkaufen zum Höchstpreis")), "Auktionstyp_auktion");
     Auktionstyp_Festpreis = named(new QRadioButton(QStringLiteral("Verkaufen zum Festpreis")), "Auktionstyp_Festpreis");
-    RadioButton8 = named(new QRadioButton(QStringLiteral("Auktion: Verkaufen zum Höchstpreis mit Festpreis")), "RadioButton8");
+    RadioButton8
+        = named(new QRadioButton(QStringLiteral("Auktion: Verkaufen zum Höchstpreis mit Festpreis")), "RadioButton8");
     RadioButton9 = named(new QRadioButton(QStringLiteral("Shop-Artikel")), "RadioButton9");
     RadioButton5 = named(new QRadioButton(QStringLiteral("Auktions-Shop-Artikel")), "RadioButton5");
     for (QRadioButton *button : {Auktionstyp_auktion, Auktionstyp_Festpreis, RadioButton8, RadioButton9, RadioButton5})
@@ -198,7 +202,8 @@ QWidget *TForm8::buildAuctionDataPage()
     auto *repetition = new QHBoxLayout;
     ComboBox9 = dropDown("ComboBox9");
     ComboBox9->setMinimumContentsLength(4);
-    Label31 = buddyLabel(QStringLiteral("Wie oft soll der Artikel automatisch wiedereingestellt werden?"), ComboBox9, "Label31");
+    Label31 = buddyLabel(
+        QStringLiteral("Wie oft soll der Artikel automatisch wiedereingestellt werden?"), ComboBox9, "Label31");
     Label62 = label(QStringLiteral("Mal"), "Label62");
     repetition->addWidget(Label31);
     repetition->addWidget(ComboBox9);
@@ -278,7 +283,8 @@ QWidget *TForm8::buildTitleAndCategories()
     Label67->setFont(bold);
     grid->addWidget(Label2, 5, 0);
     grid->addWidget(Label67, 5, 1, 1, 3);
-    Label53 = redNote(QStringLiteral("Achtung: Wenn sie die Kategorie ändern wird die momentane Kategorie gelöscht!"), "Label53");
+    Label53 = redNote(
+        QStringLiteral("Achtung: Wenn sie die Kategorie ändern wird die momentane Kategorie gelöscht!"), "Label53");
     Label53->hide();
     grid->addWidget(Label53, 6, 1, 1, 3);
     grid->setColumnStretch(1, 1);
@@ -388,7 +394,7 @@ QWidget *TForm8::buildListingDataGroup()
     ComboBox1->addItems({QStringLiteral("1 Tag"), QStringLiteral("1 Woche"), QStringLiteral("1 Monat")});
     cb_tax = dropDown("cb_tax");
     cb_tax->addItems({QStringLiteral("Mwst. wird nicht ausgewiesen"), QStringLiteral("19%"), QStringLiteral("7%"),
-                      QStringLiteral("Nach §19 werden keine MwSt. ausgewiesen"), QStringLiteral("Siehe Beschreibung")});
+        QStringLiteral("Nach §19 werden keine MwSt. ausgewiesen"), QStringLiteral("Siehe Beschreibung")});
     Label75 = buddyLabel(QStringLiteral("MwSt:"), cb_tax, "Label75");
     grid->addWidget(buddyLabel(QStringLiteral("Zustand der Ware:"), Zustand), 0, 0);
     grid->addWidget(Zustand, 0, 1);
@@ -419,15 +425,15 @@ QWidget *TForm8::buildPresentationPage()
         pictures->addWidget(buildPictureBox(slot));
     Label14 = label(QStringLiteral("Klicken Sie auf ein leeres Feld, um ein Bild auszuwählen, oder ziehen Sie eine "
                                    "JPEG-Datei darauf. Der Preis jedes Bildes steht unten rechts."),
-                    "Label14");
+        "Label14");
     Label14->setWordWrap(true);
     Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Shape1 = shape("Shape1", Label14);
     grid->addLayout(pictures, 0, 0);
     grid->addWidget(Shape1, 0, 1);
     grid->addWidget(buildShippingGroup(), 1, 0);
-    Label54 = label(QStringLiteral("Geben Sie an, wer die Versandkosten trägt und ob Sie sie schon jetzt kennen."),
-                    "Label54");
+    Label54 = label(
+        QStringLiteral("Geben Sie an, wer die Versandkosten trägt und ob Sie sie schon jetzt kennen."), "Label54");
     Label54->setWordWrap(true);
     Shape3 = shape("Shape3", Label54);
     grid->addWidget(Shape3, 1, 1, Qt::AlignTop);
@@ -491,9 +497,11 @@ QWidget *TForm8::buildShippingGroup()
     versand_k = named(new QFrame, "versand_k");
     auto *when = new QVBoxLayout(versand_k);
     when->setContentsMargins(0, 0, 0, 0);
-    RadioButton3 = named(new QRadioButton(QStringLiteral("Ich mache später Angaben zu den Verandkosten")), "RadioButton3");
-    RadioButton4 = named(new QRadioButton(QStringLiteral("Mir sind die Versandkosten bekannt und ich gebe sie hier ein")),
-                         "RadioButton4");
+    RadioButton3
+        = named(new QRadioButton(QStringLiteral("Ich mache später Angaben zu den Verandkosten")), "RadioButton3");
+    RadioButton4
+        = named(new QRadioButton(QStringLiteral("Mir sind die Versandkosten bekannt und ich gebe sie hier ein")),
+            "RadioButton4");
     RadioButton3->setChecked(true);
     when->addWidget(RadioButton3);
     when->addWidget(RadioButton4);
@@ -557,15 +565,16 @@ QWidget *TForm8::buildPaymentGroup()
     ListBox7 = named(new QListWidget, "ListBox7");
     ListBox7->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox7->setMinimumHeight(120);
-    auto *hint = buddyLabel(QStringLiteral("Mehrere Zahlungsmöglichkeiten wählen Sie mit gedrückter Strg-Taste aus."),
-                            ListBox7);
+    auto *hint = buddyLabel(
+        QStringLiteral("Mehrere Zahlungsmöglichkeiten wählen Sie mit gedrückter Strg-Taste aus."), ListBox7);
     hint->setWordWrap(true);
     layout->addWidget(hint);
     layout->addWidget(ListBox7);
     return GroupBox3;
 }
 
-QGroupBox *TForm8::summaryGroup(const QString &caption, std::initializer_list<std::pair<const char *, const char *>> rows)
+QGroupBox *TForm8::summaryGroup(
+    const QString &caption, std::initializer_list<std::pair<const char *, const char *>> rows)
 {
     auto *group = new QGroupBox(caption);
     auto *grid = new QGridLayout(group);
@@ -591,8 +600,9 @@ QWidget *TForm8::buildEndPage()
     auto *grid = new QGridLayout(page);
     grid->addWidget(summaryGroup(QStringLiteral("Auktionstitel"), {{nullptr, "Label22"}}), 0, 0);
     QGroupBox *information = summaryGroup(QStringLiteral("Auktionsinformationen"),
-        {{"Startpreis:", "Label44"}, {"Sofortkaufpreis:", "Label45"}, {"Anzahl:", "Label46"}, {"Auktionsdauer:", "Label47"},
-         {"Artikelnummer:", "Label48"}, {"Standort", "Label29"}, {"Zustand der Ware", "Label32"}});
+        {{"Startpreis:", "Label44"}, {"Sofortkaufpreis:", "Label45"}, {"Anzahl:", "Label46"},
+            {"Auktionsdauer:", "Label47"}, {"Artikelnummer:", "Label48"}, {"Standort", "Label29"},
+            {"Zustand der Ware", "Label32"}});
     grid->addWidget(information, 1, 0, 2, 1);
     grid->addWidget(summaryGroup(QStringLiteral("Zahlungsmethoden"), {{nullptr, "Label33"}}), 0, 1);
     grid->addWidget(summaryGroup(QStringLiteral("Versandhinweis"), {{nullptr, "Label34"}}), 1, 1);
@@ -614,7 +624,8 @@ QWidget *TForm8::buildEndPage()
     thumbs->addStretch();
     grid->addWidget(pictures, 3, 0);
     auto *descriptionGroup = named(new QGroupBox(QStringLiteral("Artikelbeschreibung")), "DescriptionGroup");
-    WebBrowser1 = named(new DescriptionPreview(m_editor->session().ProgramDir + QStringLiteral("pictures/")), "WebBrowser1");
+    WebBrowser1
+        = named(new DescriptionPreview(m_editor->session().ProgramDir + QStringLiteral("pictures/")), "WebBrowser1");
     WebBrowser1->setMinimumHeight(160);
     (new QVBoxLayout(descriptionGroup))->addWidget(WebBrowser1);
     grid->addWidget(descriptionGroup, 4, 0, 1, 2);
@@ -646,10 +657,11 @@ QWidget *TForm8::buildEndPage()
     save->addWidget(Button1);
     save->addStretch();
     grid->addLayout(save, 5, 0, 1, 2);
-    grid->addWidget(redNote(QStringLiteral("Bitte beachten Sie, dass einige Optionen sowie die Auktions selbst mit Gebühren "
-                                           "verbunden sein kann! Entnehmen Sie bitte die Gebühren aus der aktuellen "
-                                           "Preisliste des Auktionshauses.")),
-                    6, 0, 1, 2);
+    grid->addWidget(
+        redNote(QStringLiteral("Bitte beachten Sie, dass einige Optionen sowie die Auktions selbst mit Gebühren "
+                               "verbunden sein kann! Entnehmen Sie bitte die Gebühren aus der aktuellen "
+                               "Preisliste des Auktionshauses.")),
+        6, 0, 1, 2);
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
@@ -671,7 +683,7 @@ void TForm8::connectHandlers()
     onChecked(RadioButton5, &TForm8::RadioButton5Exit);
     for (int level = 0; level < CategoryCascade::Levels; ++level) {
         connect(CategoryLists[static_cast<size_t>(level)], QOverload<int>::of(&QComboBox::activated), this,
-                [this, level] { guarded([this, level] { comboBoxChange(level); }); });
+            [this, level] { guarded([this, level] { comboBoxChange(level); }); });
     }
     connect(RadioButton1, &QRadioButton::clicked, this, [this] { versand_kOFF(); });
     connect(RadioButton2, &QRadioButton::clicked, this, [this] { versand_kON(); });
@@ -679,13 +691,13 @@ void TForm8::connectHandlers()
     connect(RadioButton4, &QRadioButton::clicked, this, [this] { versand_angabeON(); });
     for (int slot = 1; slot <= PictureSlots::Count; ++slot) {
         connect(RemoveButtons[static_cast<size_t>(slot - 1)], &QPushButton::clicked, this,
-                [this, slot] { guarded([this, slot] { RemoveClick(slot); }); });
+            [this, slot] { guarded([this, slot] { RemoveClick(slot); }); });
     }
     connect(CategorySearchEdit, &QLineEdit::textEdited, this, [this] { guarded([this] { searchTextChanged(); }); });
     connect(CategorySearchList, &QListWidget::itemActivated, this,
-            [this] { guarded([this] { searchHitChosen(CategorySearchList->currentRow()); }); });
+        [this] { guarded([this] { searchHitChosen(CategorySearchList->currentRow()); }); });
     connect(CategorySearchList, &QListWidget::itemClicked, this,
-            [this] { guarded([this] { searchHitChosen(CategorySearchList->currentRow()); }); });
+        [this] { guarded([this] { searchHitChosen(CategorySearchList->currentRow()); }); });
     connect(Button1, &QPushButton::clicked, this, [this] { guarded([this] { Button1Click(); }); });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { guarded([this] { PageControl1Change(); }); });
     connect(ListView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
@@ -707,24 +719,31 @@ void TForm8::FormCreate()
     m_setUp = true;
     loginContext().LastSavedListKind = -1;
     m_draft = draft();
-    PageControl1->setCurrentWidget(TabSheet1);
-    try {
-        m_editor->setUp(m_draft, NewListing);
-    } catch (const std::exception &) {
-        prompter().showMessage(QStringLiteral("Fehler bei der Datenübernahme!\n") + currentErrorText());
-        prompter().showMessage(QStringLiteral("Die Auktionsdaten wurden icht komplett geladen!"));
+    {
+        // The set-up turns pages without the seller: the description stays in the memo, so
+        // a new listing keeps the design text until the seller opens "Beschreibung".
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->setCurrentWidget(TabSheet1);
+        try {
+            m_editor->setUp(m_draft, NewListing);
+        } catch (const std::exception &) {
+            prompter().showMessage(QStringLiteral("Fehler bei der Datenübernahme!"));
+            prompter().showMessage(QStringLiteral("Die Auktionsdaten wurden icht komplett geladen!"));
+        }
+        Edit5->setText(m_draft.postcode);
+        Edit6->setText(m_draft.town);
+        applyShape();
+        applyTypeLayout(m_draft.auctionType);
+        setShown({Label5, Edit2}, false);
+        ComboBox12->setVisible(m_editor->shippingPanel().methodListShown);
+        if (m_editor->editorAukId() == 0) {
+            m_multiUser = std::make_unique<MultiUserArticle>(m_editor->session());
+            SetMultiUserLayout(true, false);
+            FillAuctionHouseList();
+        }
     }
-    Edit5->setText(m_draft.postcode);
-    Edit6->setText(m_draft.town);
-    applyShape();
-    applyTypeLayout(m_draft.auctionType);
-    setShown({Label5, Edit2}, false);
-    ComboBox12->setVisible(m_editor->shippingPanel().methodListShown);
-    if (m_editor->editorAukId() == 0) {
-        m_multiUser = std::make_unique<MultiUserArticle>(m_editor->session());
-        SetMultiUserLayout(true, false);
-        FillAuctionHouseList();
-    }
+    if (PageControl1->currentWidget() == TabSheet1)
+        syncDescriptionFor(TabSheet1);
     guarded([this] { ShowOptionPrices(QStringLiteral("update")); });
     // The search reads the whole tree once; do it while the seller looks at the window,
     // so the first search answers at once.
@@ -756,7 +775,8 @@ void TForm8::applyShape()
     }
     Zustand->clear();
     Zustand->addItems(shape.conditions);
-    Zustand->setCurrentIndex(std::max(m_draft.conditionIndex, 0) < Zustand->count() ? std::max(m_draft.conditionIndex, 0) : -1);
+    Zustand->setCurrentIndex(
+        std::max(m_draft.conditionIndex, 0) < Zustand->count() ? std::max(m_draft.conditionIndex, 0) : -1);
     setShown({GroupBox1, ExtrasGroup, Shape2, Label16}, shape.optionsShown);
     setShown({Galerie, Label60}, shape.galleryShown);
     setShown({Startseite, Label61}, shape.frontPageShown);
@@ -996,8 +1016,8 @@ void TForm8::ImageClick(int slot)
         return;
     }
     const QString &last = loginContext().LastPictureFolder;
-    const QString path =
-        prompter().chooseOpenFile(QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureFilter);
+    const QString path = prompter().chooseOpenFile(
+        QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureFilter);
     if (path.isEmpty())
         return;
     loginContext().LastPictureFolder = PictureSlots::folderOf(path);
@@ -1013,9 +1033,9 @@ void TForm8::takePicture(int slot, const QString &path)
     }
     const QPixmap picture(path);
     if (!PictureSlots::isJpegFile(path) || picture.isNull()) {
-        prompter().showMessage(QStringLiteral("Das Bild kann nicht geladen werden. Bitte wählen Sie eine JPEG-Datei:\n")
-                                   + path,
-                               {}, Prompter::Kind::Warning);
+        prompter().showMessage(
+            QStringLiteral("Das Bild kann nicht geladen werden. Bitte wählen Sie eine JPEG-Datei:\n") + path, {},
+            Prompter::Kind::Warning);
         return;
     }
     m_editor->pictures().set(slot, path);
@@ -1108,11 +1128,20 @@ void TForm8::showDraft(const ListingDraft &d)
     m_draft = d;
     QRadioButton *type = Auktionstyp_auktion;
     switch (d.auctionType) {
-    case AuctionTypes::FixedPrice: type = Auktionstyp_Festpreis; break;
-    case AuctionTypes::HighestBidWithFixedPrice: type = RadioButton8; break;
-    case AuctionTypes::ShopArticle: type = RadioButton9; break;
-    case AuctionTypes::AuctionShopArticle: type = RadioButton5; break;
-    default: break;
+    case AuctionTypes::FixedPrice:
+        type = Auktionstyp_Festpreis;
+        break;
+    case AuctionTypes::HighestBidWithFixedPrice:
+        type = RadioButton8;
+        break;
+    case AuctionTypes::ShopArticle:
+        type = RadioButton9;
+        break;
+    case AuctionTypes::AuctionShopArticle:
+        type = RadioButton5;
+        break;
+    default:
+        break;
     }
     type->setChecked(true);
     Edit1->setText(d.title);
@@ -1149,11 +1178,16 @@ void TForm8::showDraft(const ListingDraft &d)
 QWidget *TForm8::page(EditorPage page) const
 {
     switch (page) {
-    case EditorPage::AuctionData: return TabSheet2;
-    case EditorPage::General: return TabSheet7;
-    case EditorPage::Description: return TabSheet1;
-    case EditorPage::Presentation: return TabSheet3;
-    case EditorPage::End: return TabSheet5;
+    case EditorPage::AuctionData:
+        return TabSheet2;
+    case EditorPage::General:
+        return TabSheet7;
+    case EditorPage::Description:
+        return TabSheet1;
+    case EditorPage::Presentation:
+        return TabSheet3;
+    case EditorPage::End:
+        return TabSheet5;
     }
     return TabSheet7;
 }
@@ -1161,12 +1195,18 @@ QWidget *TForm8::page(EditorPage page) const
 void TForm8::PageControl1Change()
 {
     QWidget *current = PageControl1->currentWidget();
-    if (TabSheet1->isEnabled() && !Description->SyncDescription(current == TabSheet1))
-        prompter().showMessage(QStringLiteral("Die Speicherung der Beschreibung war nicht erfolgreich!"));
+    syncDescriptionFor(current);
     if (current == TabSheet5)
         CheckListing(ListingCheck::Mode::Full, true);
     else
         Button1->hide();
+}
+
+void TForm8::syncDescriptionFor(QWidget *current)
+{
+    // The auction-house layout of the multi-user mode disables the description: it stays the master's.
+    if (Description->PageControl2->isEnabled() && !Description->SyncDescription(current == TabSheet1))
+        prompter().showMessage(QStringLiteral("Die Speicherung der Beschreibung war nicht erfolgreich!"));
 }
 
 bool TForm8::CheckListing(ListingCheck::Mode mode, bool interactive)
@@ -1180,8 +1220,13 @@ bool TForm8::CheckListing(ListingCheck::Mode mode, bool interactive)
     if (interactive && !result.passed()) {
         prompter().showMessage(result.text(), {}, Prompter::Kind::Warning);
         // After the box: its event loop must not see the page change half done.
-        const QSignalBlocker quiet(PageControl1);
-        PageControl1->setCurrentWidget(page(*result.frontPage()));
+        {
+            const QSignalBlocker quiet(PageControl1);
+            PageControl1->setCurrentWidget(page(*result.frontPage()));
+        }
+        // The description must still follow the page change, or what the seller types
+        // there next is lost.
+        syncDescriptionFor(PageControl1->currentWidget());
     }
     Button1->setVisible(result.passed());
     if (interactive)
@@ -1197,11 +1242,11 @@ void TForm8::setSummaryText(const char *label, const QString &text)
 
 void TForm8::showSummary(const ListingSummary &summary)
 {
-    const std::pair<const char *, const QString &> lines[] = {
-        {"Label22", summary.title},     {"Label44", summary.startPrice}, {"Label45", summary.buyNowPrice},
-        {"Label46", summary.quantity},  {"Label47", summary.duration},   {"Label48", summary.articleNo},
-        {"Label29", summary.location},  {"Label32", summary.condition},  {"Label33", summary.payment},
-        {"Label34", summary.shipping},  {"Label35", summary.extras}};
+    const std::pair<const char *, const QString &> lines[]
+        = {{"Label22", summary.title}, {"Label44", summary.startPrice}, {"Label45", summary.buyNowPrice},
+            {"Label46", summary.quantity}, {"Label47", summary.duration}, {"Label48", summary.articleNo},
+            {"Label29", summary.location}, {"Label32", summary.condition}, {"Label33", summary.payment},
+            {"Label34", summary.shipping}, {"Label35", summary.extras}};
     for (const auto &[label, text] : lines)
         setSummaryText(label, text);
     for (QLabel *fee : FeeLabels)
@@ -1252,7 +1297,8 @@ void TForm8::LoadListing(int id, ListingLoad::Source source, bool editMode)
 
 void TForm8::SetMultiUserLayout(bool general, bool auction)
 {
-    for (QWidget *group : std::initializer_list<QWidget *>{GroupBox1, GroupBox2, GroupBox3, GroupBox15, Shape1, Shape2, Shape3}) {
+    for (QWidget *group :
+        std::initializer_list<QWidget *>{GroupBox1, GroupBox2, GroupBox3, GroupBox15, Shape1, Shape2, Shape3}) {
         group->setVisible(auction);
         group->setEnabled(auction);
     }
@@ -1334,8 +1380,8 @@ bool TForm8::saveMultiUserEntry()
         return false;
     }
     if (!result.passed()) {
-        prompter().showMessage(MultiUserArticle::SwitchFailed + QStringLiteral("\n") + result.text(), {},
-                               Prompter::Kind::Warning);
+        prompter().showMessage(
+            MultiUserArticle::SwitchFailed + QStringLiteral("\n") + result.text(), {}, Prompter::Kind::Warning);
         return false;
     }
     loginContext().LastSavedListKind = ListKinds::MultiUser;
@@ -1351,21 +1397,30 @@ void TForm8::ShowOptionPrices(const QString &mode)
     Label19->setText(money);
     Label20->setText(money);
     FeeTables tables(m_editor->session().ProgramDir);
-    for (const OptionPriceLabels::Label &label : OptionPriceLabels::labelsFor(tables.extraPrices(m_editor->editorAukId()), money))
+    for (const OptionPriceLabels::Label &label :
+        OptionPriceLabels::labelsFor(tables.extraPrices(m_editor->editorAukId()), money))
         optionPriceLabel(label.extra)->setText(label.text);
 }
 
 QLabel *TForm8::optionPriceLabel(int extra) const
 {
     switch (extra) {
-    case OptionPriceLabels::Bold: return Label41;
-    case OptionPriceLabels::Highlight: return Label43;
-    case OptionPriceLabels::TopCategory: return Label42;
-    case OptionPriceLabels::SecondPicture: return PicturePrices[1];
-    case OptionPriceLabels::ThirdPicture: return PicturePrices[2];
-    case OptionPriceLabels::Gallery: return Label60;
-    case OptionPriceLabels::FrontPage: return Label61;
-    default: return nullptr;
+    case OptionPriceLabels::Bold:
+        return Label41;
+    case OptionPriceLabels::Highlight:
+        return Label43;
+    case OptionPriceLabels::TopCategory:
+        return Label42;
+    case OptionPriceLabels::SecondPicture:
+        return PicturePrices[1];
+    case OptionPriceLabels::ThirdPicture:
+        return PicturePrices[2];
+    case OptionPriceLabels::Gallery:
+        return Label60;
+    case OptionPriceLabels::FrontPage:
+        return Label61;
+    default:
+        return nullptr;
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/AccountSession.h"
-#include "store/Database.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingDraft.h"
 #include "listing/ListingEditor.h"
@@ -9,6 +8,7 @@
 #include "listing/ListingSummary.h"
 #include "listing/ListingValues.h"
 #include "listing/MultiUserArticle.h"
+#include "store/Database.h"
 
 #include <QDialog>
 #include <array>
@@ -219,6 +219,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Hands the description between memo and editing view for the page now in front.
+    void syncDescriptionFor(QWidget *current);
     QWidget *buildAuctionDataPage();
     QWidget *buildGeneralPage();
     QWidget *buildTitleAndCategories();

@@ -7,6 +7,7 @@
 #include "core/Prompter.h"
 #include "store/Statement.h"
 #include "ui/editor/description/DescriptionEditor.h"
+#include "ui/editor/description/EditingView.h"
 #include "ui/widgets/WidgetPrompter.h"
 
 #include <QApplication>
@@ -14,12 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
 
 namespace {
 
@@ -28,9 +33,11 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        Statement::run(*db, QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
-                                           "VALUES (1, '0,01', '9,99', '0,10', 11), (2, '10', '49,99', '0,25', 11)"));
-        Statement::run(*db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (1, 'Fett', '0,40', 11)"));
+        Statement::run(*db,
+            QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
+                           "VALUES (1, '0,01', '9,99', '0,10', 11), (2, '10', '49,99', '0,25', 11)"));
+        Statement::run(
+            *db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (1, 'Fett', '0,40', 11)"));
     }
 
     static void pick(QComboBox *list, int index)
@@ -65,11 +72,49 @@ TEST_F(EndPageTest, EmptyListingShowsItsFindingsInOneBoxAndStaysOnAllgemein)
     prompts.expectMessage(QStringLiteral("Bitte wählen Sie eine Kategorie aus!\r\n"
                                          "Eine Zahlungsmethode ist pflicht!\r\n"
                                          "Sie benötigen einen Titel für die Auktion!\r\n"
-                                         "Die Artikelbeschreibung fehlt!\r\n"
                                          "Der Startpreis muss min 0,01 EUR betragen!\r\n"));
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet7);
     EXPECT_FALSE(form.Button1->isVisible());
+}
+
+TEST_F(EndPageTest, TextTypedOnTheDescriptionPageTheCheckBroughtToTheFrontIsKept)
+{
+    TForm8 &form = openEditor();
+    fillListing(form);
+    ListingDraft draft = form.draft();
+    draft.description.clear();
+    form.showDraft(draft);
+    prompts.expectMessage(QStringLiteral("Die Artikelbeschreibung fehlt!\r\n"));
+    form.PageControl1->setCurrentWidget(form.TabSheet5);
+    ASSERT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
+    EXPECT_EQ(form.Description->DescriptionState(), DescriptionEditor::ViewIsLive);
+
+    bool typed = false;
+    form.Description->WebBrowser2->page()->runJavaScript(
+        QStringLiteral("document.body.innerHTML = '<p>Neu geschrieben</p>'; true"), QWebEngineScript::ApplicationWorld,
+        [&typed](const QVariant &) { typed = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&typed] { return typed; }, 20000));
+    form.PageControl1->setCurrentWidget(form.TabSheet7);
+    EXPECT_TRUE(form.Description->description().contains(QStringLiteral("<p>Neu geschrieben</p>")))
+        << form.Description->description().toStdString();
+    prompts.verify();
+}
+
+TEST_F(EndPageTest, ANewListingWhoseDescriptionWasNeverOpenedKeepsTheDesignText)
+{
+    TForm8 &form = openEditor();
+    const QString designText = form.draft().description;
+    EXPECT_EQ(designText, QStringLiteral("<HTML>\n</HTML>"));
+    fillListing(form);
+    ListingDraft draft = form.draft();
+    draft.description = designText;
+    form.showDraft(draft);
+    form.PageControl1->setCurrentWidget(form.TabSheet5);
+    EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet5);
+    EXPECT_TRUE(form.Button1->isVisible());
+    EXPECT_EQ(form.values().description, designText);
+    prompts.verify();
 }
 
 TEST_F(EndPageTest, CheckedListingShowsSummaryFeesAndTheSaveButton)
@@ -103,7 +148,8 @@ TEST_F(EndPageTest, SaveButtonStoresIntoTheChosenListAndCloses)
     form.Button1->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(loginContext().LastSavedListKind, 3);
-    Statement query(*db, QStringLiteral("SELECT titel, artliste, status, aukID, kategorie FROM auktionen WHERE id=:id"));
+    Statement query(
+        *db, QStringLiteral("SELECT titel, artliste, status, aukID, kategorie FROM auktionen WHERE id=:id"));
     query.bind(QStringLiteral(":id"), form.ListingId).exec();
     ASSERT_TRUE(query.next());
     EXPECT_EQ(query.text(QStringLiteral("titel")), QStringLiteral("Biedermeier-Kommode"));
@@ -140,6 +186,7 @@ TEST_F(EndPageTest, ARealFindingsBoxClosesAndTheEditorStays)
     WidgetPrompter real;
     setPrompter(&real);
     TForm8 &form = openEditor();
+    form.Description->Beschreibung->clear();
     bool closed = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&closed] {

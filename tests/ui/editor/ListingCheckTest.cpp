@@ -2,10 +2,11 @@
 
 #include "tests/ui/editor/EditorFixture.h"
 
-#include "store/Statement.h"
+#include "core/AppError.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingSummary.h"
+#include "store/Statement.h"
 
 namespace {
 
@@ -55,18 +56,19 @@ protected:
 
     void addExtraPrice(int id, const char *price)
     {
-        Statement::run(*db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (:id, 'Extra', :p, :h)"),
-                       {{QStringLiteral(":id"), id}, {QStringLiteral(":p"), QString::fromUtf8(price)},
-                        {QStringLiteral(":h"), House}});
+        Statement::run(*db,
+            QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) VALUES (:id, 'Extra', :p, :h)"),
+            {{QStringLiteral(":id"), id}, {QStringLiteral(":p"), QString::fromUtf8(price)},
+                {QStringLiteral(":h"), House}});
     }
 
     void addBand(const char *min, const char *max, const char *fee)
     {
         Statement::run(*db,
-                       QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
-                                      "VALUES (1, :min, :max, :fee, :h)"),
-                       {{QStringLiteral(":min"), QString::fromUtf8(min)}, {QStringLiteral(":max"), QString::fromUtf8(max)},
-                        {QStringLiteral(":fee"), QString::fromUtf8(fee)}, {QStringLiteral(":h"), House}});
+            QStringLiteral("INSERT INTO einstellgebuehr (id, min_val, max_val, fee, aukid) "
+                           "VALUES (1, :min, :max, :fee, :h)"),
+            {{QStringLiteral(":min"), QString::fromUtf8(min)}, {QStringLiteral(":max"), QString::fromUtf8(max)},
+                {QStringLiteral(":fee"), QString::fromUtf8(fee)}, {QStringLiteral(":h"), House}});
     }
 
     ListingValues values;
@@ -89,6 +91,68 @@ TEST_F(ListingCheckTest, CompleteListingPassesAndReadsItsValues)
     EXPECT_FALSE(result.frontPage().has_value());
 }
 
+TEST_F(ListingCheckTest, ShippingAmountsAreReadOnlyWhenCostsAreGiven)
+{
+    const struct {
+        bool costsGiven;
+        const char *shipping;
+        const char *insuranceOption;
+        const char *insurance;
+        double shippingCost;
+        const char *takenOption;
+        double insuranceCost;
+    } cases[] = {
+        {false, "gratis", "", "teuer", 0, "", 0},
+        {true, "gratis", "Optional", "teuer", 0, "Optional", 0},
+        {true, "4.90", "Optional", "1,5", 4.9, "Optional", 1.5},
+        // No insurance chosen: the amount of the last check stays.
+        {true, "4,90", "", "7", 4.9, "0", 1.5},
+    };
+    setHouse(QStringLiteral("versandangabe_extra"), 0);
+    for (const auto &c : cases) {
+        ListingDraft draft = complete();
+        draft.buyerPays = true;
+        draft.costsGiven = c.costsGiven;
+        draft.shippingCost = QString::fromUtf8(c.shipping);
+        draft.insuranceOption = QString::fromUtf8(c.insuranceOption);
+        draft.insuranceCost = QString::fromUtf8(c.insurance);
+        const ListingCheck::Result result = check(draft);
+        EXPECT_TRUE(result.passed()) << c.shipping << ": " << result.text().toStdString();
+        EXPECT_DOUBLE_EQ(values.shippingCost, c.shippingCost) << c.shipping;
+        EXPECT_EQ(values.insuranceOption, QString::fromUtf8(c.takenOption)) << c.shipping;
+        EXPECT_DOUBLE_EQ(values.insuranceCost, c.insuranceCost) << c.shipping;
+    }
+}
+
+TEST_F(ListingCheckTest, ExtendedShippingStopsAtAnAmountThatIsNoNumber)
+{
+    setHouse(QStringLiteral("versandangabe_extra"), 1);
+    ListingDraft draft = complete();
+    draft.costsGiven = true;
+    draft.shippingCost = QStringLiteral("4.90");
+    draft.insuranceOption = QStringLiteral("Optional");
+    draft.insuranceCost = QStringLiteral("2,50");
+    EXPECT_TRUE(check(draft).passed());
+    EXPECT_DOUBLE_EQ(values.shippingCost, 4.9);
+    EXPECT_DOUBLE_EQ(values.insuranceCost, 0.0);
+    EXPECT_TRUE(values.insuranceOption.isEmpty());
+
+    for (QString *field : {&draft.shippingCost, &draft.insuranceCost, &draft.extendedCosts[3]}) {
+        const QString kept = *field;
+        *field = QStringLiteral("viel");
+        try {
+            check(draft);
+            ADD_FAILURE() << "checked with a cost that is no number";
+        } catch (const AppError &error) {
+            EXPECT_EQ(error.text(), QStringLiteral("'viel' ist kein gültiger Gleitkommawert"));
+        }
+        *field = kept;
+    }
+    draft.costsGiven = false;
+    draft.extendedCosts[0] = QStringLiteral("viel");
+    EXPECT_TRUE(check(draft).passed());
+}
+
 TEST_F(ListingCheckTest, ThreeFindingsInOneTextWithTheLastPageInFront)
 {
     ListingDraft draft = complete();
@@ -96,9 +160,10 @@ TEST_F(ListingCheckTest, ThreeFindingsInOneTextWithTheLastPageInFront)
     draft.description.clear();
     draft.startPrice = QStringLiteral("0");
     const ListingCheck::Result result = check(draft);
-    EXPECT_EQ(result.text(), QStringLiteral("Sie benötigen einen Titel für die Auktion!\r\n"
-                                            "Die Artikelbeschreibung fehlt!\r\n"
-                                            "Der Startpreis muss min 0,01 EUR betragen!\r\n"));
+    EXPECT_EQ(result.text(),
+        QStringLiteral("Sie benötigen einen Titel für die Auktion!\r\n"
+                       "Die Artikelbeschreibung fehlt!\r\n"
+                       "Der Startpreis muss min 0,01 EUR betragen!\r\n"));
     EXPECT_EQ(result.findings[1].page, EditorPage::Description);
     EXPECT_EQ(result.frontPage(), EditorPage::General);
 }
@@ -110,10 +175,11 @@ TEST_F(ListingCheckTest, FixedPriceStillReadingNotAvailable)
     draft.buyNowPrice = QStringLiteral("N/A");
     values.startPrice = 0;
     const ListingCheck::Result result = check(draft);
-    EXPECT_EQ(messagesOf(result), QStringList({QStringLiteral("Bei einer Festpreisauktion muss der Preis trotzdem angegeben werden!"),
-                                               QStringLiteral("Der Startpreis weist ein ungültiges Format auf"),
-                                               QStringLiteral("Der Sofortkaufpreis weist ein ungültiges Format auf"),
-                                               QStringLiteral("Der Startpreis muss min 0,01 EUR betragen!")}));
+    EXPECT_EQ(messagesOf(result),
+        QStringList({QStringLiteral("Bei einer Festpreisauktion muss der Preis trotzdem angegeben werden!"),
+            QStringLiteral("Der Startpreis weist ein ungültiges Format auf"),
+            QStringLiteral("Der Sofortkaufpreis weist ein ungültiges Format auf"),
+            QStringLiteral("Der Startpreis muss min 0,01 EUR betragen!")}));
 }
 
 TEST_F(ListingCheckTest, FixedPriceTakesItsPriceAsStartPrice)
@@ -157,7 +223,7 @@ TEST_F(ListingCheckTest, AmountsReadWithCommaOrPoint)
         const char *text;
         std::optional<double> amount;
     } cases[] = {{"12.5", 12.5}, {"12,5", 12.5}, {" 3 ", 3.0}, {"N/A", std::nullopt}, {"", std::nullopt},
-                 {"1.000,00", std::nullopt}, {"zwölf", std::nullopt}};
+        {"1.000,00", std::nullopt}, {"zwölf", std::nullopt}};
     for (const auto &c : cases)
         EXPECT_EQ(ListingCheck::readAmount(QString::fromUtf8(c.text)), c.amount) << c.text;
 
@@ -185,9 +251,9 @@ TEST_F(ListingCheckTest, MasterModeNeedsNoAuctionHouseChoices)
     draft.paymentPositions.clear();
     EXPECT_TRUE(check(draft, ListingCheck::Mode::Master).passed());
     EXPECT_EQ(messagesOf(check(draft)),
-              QStringList({QStringLiteral("Bitte wählen Sie eine Kategorie aus!"), QStringLiteral("Sie haben keine Laufzeitbestimmt!"),
-                           QStringLiteral("Bitte wählen sie den Artikelzustand!"),
-                           QStringLiteral("Eine Zahlungsmethode ist pflicht!")}));
+        QStringList({QStringLiteral("Bitte wählen Sie eine Kategorie aus!"),
+            QStringLiteral("Sie haben keine Laufzeitbestimmt!"), QStringLiteral("Bitte wählen sie den Artikelzustand!"),
+            QStringLiteral("Eine Zahlungsmethode ist pflicht!")}));
     EXPECT_EQ(check(draft).frontPage(), EditorPage::Presentation);
 }
 
@@ -197,8 +263,9 @@ TEST_F(ListingCheckTest, QuantityBelowOneAndCountryAtTyp2)
     ListingDraft draft = complete();
     draft.quantity = QStringLiteral("0");
     draft.country.clear();
-    EXPECT_EQ(messagesOf(check(draft)), QStringList({QStringLiteral("Ihre Artikelanzahl muss mindestens 1 betragen!"),
-                                                     QStringLiteral("Bitte wählen Sie ihr Land aus!")}));
+    EXPECT_EQ(messagesOf(check(draft)),
+        QStringList({QStringLiteral("Ihre Artikelanzahl muss mindestens 1 betragen!"),
+            QStringLiteral("Bitte wählen Sie ihr Land aus!")}));
 }
 
 TEST_F(ListingCheckTest, CharactersTheAuctionHouseCannotReceiveAreFindings)
@@ -209,8 +276,8 @@ TEST_F(ListingCheckTest, CharactersTheAuctionHouseCannotReceiveAreFindings)
     draft.ownArticleNo = QStringLiteral("A-€-1");
     const ListingCheck::Result result = check(draft);
     EXPECT_EQ(messagesOf(result),
-              QStringList({QStringLiteral("Der Titel enthält Zeichen, die das Auktionshaus nicht empfangen kann: ✓"),
-                           QStringLiteral("Der Artikelstandort enthält Zeichen, die das Auktionshaus nicht empfangen kann: Łź")}));
+        QStringList({QStringLiteral("Der Titel enthält Zeichen, die das Auktionshaus nicht empfangen kann: ✓"),
+            QStringLiteral("Der Artikelstandort enthält Zeichen, die das Auktionshaus nicht empfangen kann: Łź")}));
     EXPECT_EQ(result.frontPage(), EditorPage::General);
 }
 
@@ -256,6 +323,7 @@ TEST_F(ListingCheckTest, SummaryTextsAndFees)
 TEST_F(ListingCheckTest, SummaryWithoutExtrasCostsAndFeesAtTyp1)
 {
     setHouse(QStringLiteral("typ"), 1);
+    setHouse(QStringLiteral("versandangabe_extra"), 0);
     ListingDraft draft = complete();
     draft.buyerPays = true;
     draft.costsGiven = true;
@@ -266,8 +334,9 @@ TEST_F(ListingCheckTest, SummaryWithoutExtrasCostsAndFeesAtTyp1)
     const ListingSummary summary = ListingSummary::of(logic(), draft, values);
     EXPECT_EQ(summary.buyNowPrice, QStringLiteral("N/A"));
     EXPECT_EQ(summary.extras, QStringLiteral("Es wurden keine Extras gewählt"));
-    EXPECT_EQ(summary.shipping, QStringLiteral("Der Käufer trägt Versandkosten\r\nFolgende Angaben wurden gemacht:\r\n"
-                                               "Versandkosten: 4,9 EUR\r\nVersicherung: versichert 1,5 EUR"));
+    EXPECT_EQ(summary.shipping,
+        QStringLiteral("Der Käufer trägt Versandkosten\r\nFolgende Angaben wurden gemacht:\r\n"
+                       "Versandkosten: 4,9 EUR\r\nVersicherung: versichert 1,5 EUR"));
     EXPECT_FALSE(summary.fees.has_value());
 }
 

@@ -58,8 +58,8 @@ protected:
         query.bind(QStringLiteral(":id"), id).exec();
         QVariantMap result;
         if (query.next()) {
-            for (const char *column : {"artliste", "status", "aukID", "titel", "dauer", "kategorie", "startpreis", "pic1",
-                                       "pic2", "zustand", "zahlungsmethode", "userID"})
+            for (const char *column : {"artliste", "status", "aukID", "titel", "dauer", "kategorie", "startpreis",
+                     "pic1", "pic2", "zustand", "zahlungsmethode", "userID"})
                 result.insert(QString::fromLatin1(column), query.value(QString::fromLatin1(column)));
         }
         return result;
@@ -69,8 +69,9 @@ protected:
 
     void failWrites(const char *when)
     {
-        Statement::run(*db, QStringLiteral("CREATE TRIGGER refuse %1 ON auktionen BEGIN SELECT RAISE(ABORT, 'voll'); END")
-                                .arg(QString::fromLatin1(when)));
+        Statement::run(*db,
+            QStringLiteral("CREATE TRIGGER refuse %1 ON auktionen BEGIN SELECT RAISE(ABORT, 'voll'); END")
+                .arg(QString::fromLatin1(when)));
     }
 
     // Anything a save staged and left behind: hidden files or folders in the picture folder.
@@ -84,7 +85,6 @@ protected:
     ListingValues values;
     std::unique_ptr<ListingEditor> logic;
 
-private:
     AccountSession m_session;
 };
 
@@ -139,6 +139,35 @@ TEST_F(ListingSaveTest, AValueThatCannotBeAssignedWritesNothing)
         draft.categoryId = QStringLiteral("101");
     }
     EXPECT_EQ(Statement::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt(), 0);
+}
+
+TEST_F(ListingSaveTest, ShippingCostFieldIsStoredAndExtendedModeStoresNoInsurance)
+{
+    const struct {
+        int extended;
+        bool costsGiven;
+        double versandkosten;
+        double versandkostenoption;
+    } cases[] = {{0, false, 4.9, 0}, {0, true, 4.9, 2.5}, {1, true, 4.9, 0}};
+    for (const auto &c : cases) {
+        setHouse(QStringLiteral("versandangabe_extra"), c.extended);
+        m_session = session();
+        logic = std::make_unique<ListingEditor>(m_session, *db);
+        ListingDraft shown;
+        logic->setUp(shown, true);
+        draft.buyerPays = true;
+        draft.costsGiven = c.costsGiven;
+        draft.shippingCost = QStringLiteral("4,90");
+        draft.insuranceOption = QStringLiteral("Optional");
+        draft.insuranceCost = QStringLiteral("2.50");
+        values = ListingValues();
+        const int id = save(ListingSave::TransferList);
+        Statement query(*db, QStringLiteral("SELECT versandkosten, versandkostenoption FROM auktionen WHERE id=:id"));
+        query.bind(QStringLiteral(":id"), id).exec();
+        ASSERT_TRUE(query.next());
+        EXPECT_DOUBLE_EQ(query.value(0).toDouble(), c.versandkosten) << c.extended << c.costsGiven;
+        EXPECT_DOUBLE_EQ(query.value(1).toDouble(), c.versandkostenoption) << c.extended << c.costsGiven;
+    }
 }
 
 TEST_F(ListingSaveTest, FailedInsertLeavesNoPictureFile)
@@ -201,7 +230,8 @@ TEST_F(ListingSaveTest, SavedListingLoadsBackIntoTheSameDraft)
     draft.buyNowPrice = QStringLiteral("25,5");
     draft.bold = true;
     const int id = save(ListingSave::TransferList);
-    const std::optional<ListingLoad::Loaded> loaded = ListingLoad(*logic).load(id, ListingLoad::Source::Saved, ListingDraft());
+    const std::optional<ListingLoad::Loaded> loaded
+        = ListingLoad(*logic).load(id, ListingLoad::Source::Saved, ListingDraft());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_TRUE(loaded->problems.isEmpty());
     EXPECT_EQ(loaded->draft.title, draft.title);
@@ -229,8 +259,8 @@ TEST_F(ListingSaveTest, LoadingDropsTheGermanMarkerAndNamesAnUnknownType)
     editor.setUp(design, true);
     const ListingLoad::Loaded loaded = ListingLoad(editor).draftOf(stored, ListingLoad::Source::Saved, design);
     EXPECT_EQ(loaded.draft.description, QStringLiteral("<p>Text</p><##EN##>"));
-    EXPECT_EQ(loaded.problems, QStringList({ListingLoad::PictureProblem,
-                                            QStringLiteral("ERROR bei der Auktionstypbestimmung! Typ: 2")}));
+    EXPECT_EQ(loaded.problems,
+        QStringList({ListingLoad::PictureProblem, QStringLiteral("ERROR bei der Auktionstypbestimmung! Typ: 2")}));
 }
 
 TEST_F(ListingSaveTest, AMissingPictureLeavesTheSlotsAfterItEmpty)
@@ -288,8 +318,10 @@ TEST_F(ListingSaveTest, TheCsvImportStoresTheListingInTheShapeTheEditorSaves)
 TEST_F(ListingSaveTest, SoldListingAsTemplateInsertsANewRowAndLeavesItUntouched)
 {
     const int sold = save(ListingSave::TransferList);
-    Statement::run(*db, QStringLiteral("UPDATE auktionen SET artliste=1 WHERE id=:id"), {{QStringLiteral(":id"), sold}});
-    const std::optional<ListingLoad::Loaded> loaded = ListingLoad(*logic).load(sold, ListingLoad::Source::Downloaded, draft);
+    Statement::run(
+        *db, QStringLiteral("UPDATE auktionen SET artliste=1 WHERE id=:id"), {{QStringLiteral(":id"), sold}});
+    const std::optional<ListingLoad::Loaded> loaded
+        = ListingLoad(*logic).load(sold, ListingLoad::Source::Downloaded, draft);
     ASSERT_TRUE(loaded.has_value());
     draft = loaded->draft;
     draft.title = QStringLiteral("Wieder eingestellt");
@@ -311,7 +343,7 @@ protected:
         draft.title = title.isEmpty() ? QStringLiteral("vorläufig") : title;
         const int id = save(ListingSave::TransferList);
         Statement::run(*db, QStringLiteral("UPDATE auktionen SET status=3, titel=:t WHERE id=:id"),
-                       {{QStringLiteral(":t"), title}, {QStringLiteral(":id"), id}});
+            {{QStringLiteral(":t"), title}, {QStringLiteral(":id"), id}});
         return id;
     }
 
@@ -339,8 +371,8 @@ TEST_F(AuctionCheckTest, SavesWhatPassesAndCountsTheRest)
     EXPECT_TRUE(QFile::exists(picture(row(good).value("pic1").toString())));
     EXPECT_EQ(steps, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_EQ(AuctionCheck::closingMessage(outcome),
-              QStringLiteral("Der Auktions-Check ist abgeschlossen.\nGeprüft: 2 von 2 Artikeln\nGespeichert: 1\n"
-                             "Mit Beanstandungen: 1"));
+        QStringLiteral("Der Auktions-Check ist abgeschlossen.\nGeprüft: 2 von 2 Artikeln\nGespeichert: 1\n"
+                       "Mit Beanstandungen: 1"));
 }
 
 TEST_F(AuctionCheckTest, StopsWhenAskedAndLeavesTheRestImported)
@@ -353,7 +385,8 @@ TEST_F(AuctionCheckTest, StopsWhenAskedAndLeavesTheRestImported)
     EXPECT_EQ(outcome.checked, 1);
     EXPECT_EQ(status(first), 0);
     EXPECT_EQ(status(second), 3);
-    EXPECT_TRUE(AuctionCheck::closingMessage(outcome).startsWith(QStringLiteral("Der Auktions-Check wurde abgebrochen.")));
+    EXPECT_TRUE(
+        AuctionCheck::closingMessage(outcome).startsWith(QStringLiteral("Der Auktions-Check wurde abgebrochen.")));
 }
 
 } // namespace

@@ -27,10 +27,11 @@ protected:
     void SetUp() override
     {
         EditorFixture::SetUp();
-        Statement::run(*db, QStringLiteral("INSERT INTO user (id, usern, password, uid, name, plz, ort, aukid, hauptid) "
-                                           "VALUES (2, 'meister', 'geheim', 'm1', 'A', '80331', 'München', 0, 0), "
-                                           "(3, 'meister', 'geheim', 's11', 'B', '', '', 11, 2), "
-                                           "(4, 'meister', 'geheim', 's12', 'C', '', '', 12, 2)"));
+        Statement::run(*db,
+            QStringLiteral("INSERT INTO user (id, usern, password, uid, name, plz, ort, aukid, hauptid) "
+                           "VALUES (2, 'meister', 'geheim', 'm1', 'A', '80331', 'München', 0, 0), "
+                           "(3, 'meister', 'geheim', 's11', 'B', '', '', 11, 2), "
+                           "(4, 'meister', 'geheim', 's12', 'C', '', '', 12, 2)"));
     }
 
     TForm8 &openMaster()
@@ -92,13 +93,14 @@ protected:
 
     std::vector<StoredRow> multiUserRows()
     {
-        Statement query(*db, QStringLiteral("SELECT id, aukID, dauer, titel, startpreis, kategorie FROM auktionen "
-                                            "WHERE artliste=5 AND userID=:user ORDER BY id"));
+        Statement query(*db,
+            QStringLiteral("SELECT id, aukID, dauer, titel, startpreis, kategorie FROM auktionen "
+                           "WHERE artliste=5 AND userID=:user ORDER BY id"));
         query.bind(QStringLiteral(":user"), MasterId).exec();
         std::vector<StoredRow> rows;
         while (query.next()) {
             rows.push_back({query.value(0).toInt(), query.value(1).toString(), query.value(2).toInt(),
-                            query.value(3).toString(), query.value(4).toDouble(), query.value(5).toString()});
+                query.value(3).toString(), query.value(4).toDouble(), query.value(5).toString()});
         }
         return rows;
     }
@@ -158,6 +160,19 @@ TEST_F(MultiUserTest, EachEntryKeepsItsOwnRowAndLaterSavesUpdateIt)
     EXPECT_EQ(loginContext().LastSavedListKind, 5);
 }
 
+TEST_F(MultiUserTest, TheAuctionHouseLayoutLeavesTheDescriptionInTheMemo)
+{
+    TForm8 &form = openMaster();
+    fillMaster(form, QStringLiteral("Taschenuhr"));
+    switchTo(form, 1, true);
+    ASSERT_EQ(form.editor().editorAukId(), 11);
+    const int state = form.Description->DescriptionState();
+    form.PageControl1->setCurrentWidget(form.TabSheet1);
+    form.PageControl1->setCurrentWidget(form.TabSheet7);
+    EXPECT_EQ(form.Description->DescriptionState(), state) << "no exchange between memo and editing view";
+    EXPECT_EQ(form.Description->description(), QStringLiteral("<p>Gut erhalten</p>"));
+}
+
 TEST_F(MultiUserTest, FailedCheckWritesNothingAndStays)
 {
     TForm8 &form = openMaster();
@@ -203,8 +218,9 @@ TEST_F(MultiUserTest, RealBoxesOfTheSwitchCloseAndTheEditorStays)
     {
         RealBoxCloser closer(false);
         form.ListView1Click(1);
-        EXPECT_EQ(closer.texts(), QStringList({MultiUserArticle::SaveQuestion, MultiUserArticle::MasterFirst,
-                                               MultiUserArticle::SwitchFailed}));
+        EXPECT_EQ(closer.texts(),
+            QStringList(
+                {MultiUserArticle::SaveQuestion, MultiUserArticle::MasterFirst, MultiUserArticle::SwitchFailed}));
         EXPECT_EQ(closer.closedBoxes().first().title, QStringLiteral("MessageBox"));
     }
     setPrompter(&prompts);

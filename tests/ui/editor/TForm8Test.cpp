@@ -48,7 +48,7 @@ void pick(QComboBox *list, int index)
     emit list->activated(index);
 }
 
-class TForm8Test : public EditorFixture {};
+class TForm8Test : public EditorFixture { };
 
 TEST_F(TForm8Test, OpensWithTheHousesListsAndTheAccountsLocation)
 {
@@ -219,7 +219,7 @@ struct ShippingCase {
     bool secondRow;
 };
 
-class TForm8ShippingTest : public EditorFixture, public ::testing::WithParamInterface<ShippingCase> {};
+class TForm8ShippingTest : public EditorFixture, public ::testing::WithParamInterface<ShippingCase> { };
 
 TEST_P(TForm8ShippingTest, BuyerPaysShowsThePanelOfTheMode)
 {
@@ -265,9 +265,8 @@ TEST_P(TForm8ShippingTest, ShippingTermsComeBackAsShown)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TForm8ShippingTest,
-                         ::testing::Values(ShippingCase{0, false, true, true}, ShippingCase{1, true, false, true},
-                                           ShippingCase{2, true, false, false}, ShippingCase{3, true, false, false},
-                                           ShippingCase{4, true, true, true}));
+    ::testing::Values(ShippingCase{0, false, true, true}, ShippingCase{1, true, false, true},
+        ShippingCase{2, true, false, false}, ShippingCase{3, true, false, false}, ShippingCase{4, true, true, true}));
 
 TEST_F(TForm8Test, ModeFourOffersShippingInformationInTheSecondRow)
 {
@@ -289,7 +288,8 @@ TEST_F(TForm8Test, ANewListingHasTheFirstDurationButNoCountryAndNoShippingInform
 {
     setHouse(QStringLiteral("typ"), 2);
     setHouse(QStringLiteral("versandangabe"), 4);
-    Statement::run(*db, QStringLiteral("INSERT INTO land (id, land, aukid) VALUES (1, 'Deutschland', 11), (2, 'Österreich', 11)"));
+    Statement::run(
+        *db, QStringLiteral("INSERT INTO land (id, land, aukid) VALUES (1, 'Deutschland', 11), (2, 'Österreich', 11)"));
     TForm8 &form = openEditor();
     ASSERT_EQ(form.ComboBox10->count(), 2);
     const ListingDraft fresh = form.draft();
@@ -316,21 +316,22 @@ TEST_F(TForm8Test, ExtrasAndPicturesShowTheHousePrices)
         std::array<const char *, 7> shown;
     } cases[] = {
         {"€",
-         "(1,'Fett','0,50'),(2,'Highlight','0,75'),(3,'Top','1,50'),(4,'Bild2','0,15'),(5,'Bild3','0,15'),"
-         "(6,'Galerie','0,25'),(7,'Startseite','9,95')",
-         {"(0,5 €)", "(0,75 €)", "(1,5 €)", "(0,15€)", "(0,15€)", "(0,25€)", "(9,95€)"}},
+            "(1,'Fett','0,50'),(2,'Highlight','0,75'),(3,'Top','1,50'),(4,'Bild2','0,15'),(5,'Bild3','0,15'),"
+            "(6,'Galerie','0,25'),(7,'Startseite','9,95')",
+            {"(0,5 €)", "(0,75 €)", "(1,5 €)", "(0,15€)", "(0,15€)", "(0,25€)", "(9,95€)"}},
         {"CHF",
-         "(1,'Fett','0'),(2,'Highlight','1'),(3,'Top','2,2'),(4,'Bild2','0'),(5,'Bild3','0,3'),"
-         "(6,'Galerie','0,1'),(7,'Startseite','12')",
-         {"(kostenlos)", "(1 CHF)", "(2,2 CHF)", "(kostenlos)", "(0,3CHF)", "(0,1CHF)", "(12CHF)"}},
+            "(1,'Fett','0'),(2,'Highlight','1'),(3,'Top','2,2'),(4,'Bild2','0'),(5,'Bild3','0,3'),"
+            "(6,'Galerie','0,1'),(7,'Startseite','12')",
+            {"(kostenlos)", "(1 CHF)", "(2,2 CHF)", "(kostenlos)", "(0,3CHF)", "(0,1CHF)", "(12CHF)"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.money);
         setHouse(QStringLiteral("MoneySymbol"), QString::fromUtf8(c.money));
         Statement::run(*db, QStringLiteral("DELETE FROM zusatz_preis"));
-        Statement::run(*db, QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) SELECT column1, column2, "
-                                           "column3, 11 FROM (VALUES %1)")
-                                .arg(QString::fromLatin1(c.prices)));
+        Statement::run(*db,
+            QStringLiteral("INSERT INTO zusatz_preis (id, bez, preis, aukid) SELECT column1, column2, "
+                           "column3, 11 FROM (VALUES %1)")
+                .arg(QString::fromLatin1(c.prices)));
         TForm8 &form = openEditor();
         for (int extra = OptionPriceLabels::Bold; extra <= OptionPriceLabels::FrontPage; ++extra)
             EXPECT_EQ(form.optionPriceLabel(extra)->text(), QString::fromUtf8(c.shown[static_cast<size_t>(extra - 1)]))
@@ -456,6 +457,16 @@ TEST_F(TForm8Test, ADroppedJpegIsTakenLikeAChosenOne)
     dir.writeFile(QStringLiteral("notiz.txt"), "Text");
     EXPECT_FALSE(dropFile(form.PictureBoxes[1], dir.file(QStringLiteral("notiz.txt"))));
     EXPECT_EQ(form.draft().pictures[1], QString());
+}
+
+TEST_F(TForm8Test, AFailedTakeOverOfTheHousesDataSaysSoInItsOwnWords)
+{
+    Statement::run(*db, QStringLiteral("DROP TABLE zahlungsmethoden"));
+    prompts.expectMessage(QStringLiteral("Fehler bei der Datenübernahme!"));
+    prompts.expectMessage(QStringLiteral("Die Auktionsdaten wurden icht komplett geladen!"));
+    TForm8 &form = openEditor();
+    EXPECT_TRUE(form.isVisible());
+    prompts.verify();
 }
 
 TEST_F(TForm8Test, ARealMessageBoxClosesAndTheEditorStays)
