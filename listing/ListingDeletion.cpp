@@ -1,27 +1,13 @@
 #include "listing/ListingDeletion.h"
 
 #include "core/AccountSession.h"
-#include "core/Prompter.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
 #include "store/Listings.h"
 #include "store/PictureFolder.h"
 
-namespace {
-const QString QuestionTitle = QStringLiteral("Auktion löschen");
-} // namespace
-
-void ListingDeletion::run(const AccountSession &session, int listKind, int listingId)
+bool ListingDeletion::remove(const AccountSession &session, int listKind, int listingId)
 {
-    if (listKind == ListKinds::Running) {
-        prompter().showMessage(QStringLiteral("Momentan können laufende Auktionen nicht gelöscht werden!"));
-        return;
-    }
-    const QString question = ListKinds::isPrepared(listKind)
-        ? QStringLiteral("Wollen Sie diese Auktion wirklich von der Liste löschen?")
-        : QStringLiteral("Wollen Sie diese Auktion wirklich löschen?");
-    if (!ListKinds::isListKind(listKind) || !prompter().askYesNo(question, QuestionTitle))
-        return;
     Database db(session.ProgramDir);
     db.open();
     Listings listings(db, session);
@@ -31,6 +17,5 @@ void ListingDeletion::run(const AccountSession &session, int listKind, int listi
     const bool deleted = listings.remove(listingId);
     db.close();
     PictureFolder(session.ProgramDir).removeQuietly(pictures);
-    if (deleted && listKind != ListKinds::Unsold)
-        prompter().showMessage(QStringLiteral("Die Auktion wurde gelöscht!"));
+    return deleted;
 }

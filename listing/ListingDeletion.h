@@ -2,10 +2,10 @@
 
 struct AccountSession;
 
-// "Artikel löschen": asks as the list demands, deletes the listing and, for prepared
-// listings, its picture files. Runs on a connection of its own.
+// Deletes a listing of the account and, for prepared listings, its picture files. Runs on
+// a connection of its own. Asking the seller first is the window's business.
 class ListingDeletion {
 public:
-    // Deletes the listing of the account shown in the given list, after the question.
-    static void run(const AccountSession &session, int listKind, int listingId);
+    // Whether the listing was there and is gone now.
+    static bool remove(const AccountSession &session, int listKind, int listingId);
 };

@@ -564,9 +564,24 @@ void TForm1::ToolButton5Click()
         const std::optional<int> listingId = panel(listKind)->selectedListingId();
         if (!listingId)
             return;
-        ListingDeletion::run(loginContext().session(), listKind, *listingId);
+        deleteListing(listKind, *listingId);
         LoadLists(true);
     });
+}
+
+void TForm1::deleteListing(int listKind, int listingId)
+{
+    if (listKind == ListKinds::Running) {
+        prompter().showMessage(QStringLiteral("Momentan können laufende Auktionen nicht gelöscht werden!"));
+        return;
+    }
+    const QString question = ListKinds::isPrepared(listKind)
+        ? QStringLiteral("Wollen Sie diese Auktion wirklich von der Liste löschen?")
+        : QStringLiteral("Wollen Sie diese Auktion wirklich löschen?");
+    if (!ListKinds::isListKind(listKind) || !prompter().askYesNo(question, QStringLiteral("Auktion löschen")))
+        return;
+    if (ListingDeletion::remove(loginContext().session(), listKind, listingId) && listKind != ListKinds::Unsold)
+        prompter().showMessage(QStringLiteral("Die Auktion wurde gelöscht!"));
 }
 
 void TForm1::ChangeUser()

@@ -163,6 +163,8 @@ private:
     // The page labels, the header's count of the transfer list, the side bar and the status
     // line, from the counts as they are now.
     void showCounts();
+    // "Artikel löschen": asks as the list demands, then deletes the listing.
+    void deleteListing(int listKind, int listingId);
     // "Auktions-Check": checks and saves the imported listings of the transfer list.
     void auctionCheckPending();
     void openMultiUserManagement();
