@@ -45,8 +45,14 @@ QStringList pictureNames(QSqlDatabase &db)
     return names;
 }
 
+void reportOrStop(const WorkProgress &progress, int done, int total)
+{
+    if (progress && !progress(done, total, QStringLiteral("Datensicherung ...")))
+        throw AppError(QStringLiteral("Die Datensicherung wurde abgebrochen."));
+}
+
 // Stores the pictures the copy's listings name; returns how many there were.
-int archivePictures(QSqlDatabase &db, const QString &programDir)
+int archivePictures(QSqlDatabase &db, const QString &programDir, const WorkProgress &progress)
 {
     QSqlQuery query(db);
     exec(query, QStringLiteral("CREATE TABLE sqlar(name TEXT PRIMARY KEY, mode INT, mtime INT, sz INT, data BLOB)"));
@@ -56,7 +62,12 @@ int archivePictures(QSqlDatabase &db, const QString &programDir)
         throw DatabaseError::fromEngine(db.lastError());
     const QStringList names = pictureNames(db);
     query.prepare(QStringLiteral("INSERT INTO sqlar(name, mode, mtime, sz, data) VALUES (:n, 33188, :t, :s, :d)"));
-    for (const QString &name : names) {
+    // Copying the database is the first step, the check after the pictures the last.
+    const int total = static_cast<int>(names.size()) + 2;
+    reportOrStop(progress, 1, total);
+    for (int done = 0; done < names.size(); ++done) {
+        reportOrStop(progress, done + 2, total);
+        const QString &name = names.at(done);
         QFile file(folder.filePath(name));
         // A picture removed since the copy was taken has no file; its listing went with it.
         if (!file.open(QIODevice::ReadOnly))
@@ -111,7 +122,8 @@ QString DatabaseBackup::newest(const QString &programDir)
     return backups.isEmpty() ? QString() : folder.filePath(backups.first());
 }
 
-DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const QString &target)
+DatabaseBackup::Summary DatabaseBackup::write(
+    const QString &programDir, const QString &target, const WorkProgress &progress)
 {
     const QFileInfo targetInfo(target);
     if (!QDir().mkpath(targetInfo.absolutePath()))
@@ -122,6 +134,7 @@ DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const Q
     Summary summary;
     summary.path = targetInfo.absoluteFilePath();
     try {
+        reportOrStop(progress, 0, 1);
         {
             // A connection of its own that leaves the schema as it is: the backup taken
             // before an upgrade must hold the old state.
@@ -138,7 +151,7 @@ DatabaseBackup::Summary DatabaseBackup::write(const QString &programDir, const Q
         // syncing on the way; it is synced once before it takes the backup's name.
         for (const char *pragma : {"PRAGMA journal_mode=OFF", "PRAGMA synchronous=OFF", "PRAGMA cache_size=-65536"})
             copy.scalar(QLatin1String(pragma));
-        summary.pictures = archivePictures(copy.db(), programDir);
+        summary.pictures = archivePictures(copy.db(), programDir, progress);
         summary.listings = copy.scalar(QStringLiteral("SELECT COUNT(*) FROM auktionen")).toInt();
         check(copy, summary.pictures);
         syncToDisk(part);

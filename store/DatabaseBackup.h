@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WorkProgress.h"
+
 #include <QString>
 
 // A backup: one SQLite file holding a consistent copy of the database (taken with
@@ -14,8 +16,9 @@ public:
     };
 
     // Writes the backup of programDir's database to target, which is replaced only after
-    // the new copy passed its checks (integrity, picture count). Raises AppError.
-    static Summary write(const QString &programDir, const QString &target);
+    // the new copy passed its checks (integrity, picture count). Raises AppError, also when
+    // progress asked to stop.
+    static Summary write(const QString &programDir, const QString &target, const WorkProgress &progress = {});
     // Sicherungen/veltrano-DATE-TIME[suffix].sqlite in the program directory, a name no
     // file has yet.
     static QString defaultPath(const QString &programDir, const QString &suffix = {});

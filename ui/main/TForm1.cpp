@@ -10,6 +10,7 @@
 #include "store/Accounts.h"
 #include "store/Listings.h"
 #include "store/OptionFile.h"
+#include "ui/dialogs/BackupWindow.h"
 #include "ui/dialogs/TForm11.h"
 #include "ui/dialogs/TSoftwareupdate.h"
 #include "ui/editor/TForm8.h"
@@ -202,6 +203,8 @@ void TForm1::buildMenu()
     Benutzerwechseln1 = item(file, "Benutzerwechseln1", QStringLiteral("Benutzer &wechseln"), {}, &TForm1::ChangeUser);
     CSVImport1 = item(file, "CSVImport1", QStringLiteral("CSV-&Import"), QKeySequence(Qt::CTRL | Qt::Key_I),
         &TForm1::CSVImport1Click);
+    Datensicherung1 = item(file, "Datensicherung1", QStringLiteral("&Datensicherung ..."), {},
+        &TForm1::Datensicherung1Click);
     file->addSeparator();
     Beenden1 = file->addAction(QStringLiteral("&Beenden"));
     Beenden1->setObjectName(QStringLiteral("Beenden1"));
@@ -748,4 +751,13 @@ void TForm1::SoftwareUpdate1Click()
     TSoftwareupdate update(this);
     update.Timer1->start();
     update.exec();
+}
+
+void TForm1::Datensicherung1Click()
+{
+    BackupWindow backups(loginContext().ProgramDir, this);
+    backups.setDatabaseRelease([this] { m_listDb.close(); }, [this] { runGuarded([this] { m_listDb.open(); }); });
+    backups.exec();
+    if (backups.restored())
+        ChangeUser();
 }

@@ -102,6 +102,7 @@ public:
 
     QAction *Benutzerwechseln1 = nullptr;
     QAction *CSVImport1 = nullptr;
+    QAction *Datensicherung1 = nullptr;
     QAction *Beenden1 = nullptr;
     QAction *Artikelvorschau1 = nullptr;
     QAction *Artikelbearbeiten1 = nullptr;
@@ -169,6 +170,8 @@ private:
     void auctionCheckPending();
     void openMultiUserManagement();
     void SoftwareUpdate1Click();
+    // "Datensicherung ..."; after a restore the program returns to the login.
+    void Datensicherung1Click();
 
     // The lists' connection, open while the window lives.
     Database m_listDb;

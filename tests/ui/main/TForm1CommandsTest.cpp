@@ -1,7 +1,9 @@
 #include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 #include "store/Statement.h"
+#include "store/DatabaseBackup.h"
 #include "tests/ui/main/MainWindowFixture.h"
+#include "ui/dialogs/BackupWindow.h"
 #include "store/ListKinds.h"
 #include "ui/main/ListPanel.h"
 #include "ui/widgets/TExBar.h"
@@ -9,6 +11,8 @@
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -238,6 +242,32 @@ TEST_F(Commands, OnlineHelpOpensTheHelpPage)
     openWindow();
     prompts.expectOpenExternally(ProgramInfo::updateServerUrl() + QStringLiteral("/hilfe.html"));
     form->OnlineHilfe1->trigger();
+}
+
+TEST_F(Commands, ARestoreFromTheBackupWindowReplacesTheOpenDatabaseAndReturnsToTheLogin)
+{
+    addListing(ListKinds::TransferList, QStringLiteral("Montag"));
+    DatabaseBackup::write(dir.path(), DatabaseBackup::defaultPath(dir.path()));
+    addListing(ListKinds::TransferList, QStringLiteral("Dienstag"));
+    openWindow();
+    db->close();
+    prompts.expectQuestion(QStringLiteral("Soll die Datensicherung vom *"), true)
+        .expectMessage(QStringLiteral("Die Datensicherung *"));
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll] {
+        auto *window = qobject_cast<BackupWindow *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        poll.stop();
+        QObject::connect(window, &BackupWindow::workEnded, window, &QDialog::reject);
+        window->RestoreBackup->click();
+    });
+    poll.start(10);
+    form->Datensicherung1->trigger();
+    prompts.verify();
+    EXPECT_FALSE(form->isVisible());
+    db->open();
+    EXPECT_EQ(listingCount(ListKinds::TransferList), 1);
 }
 
 TEST_F(Commands, TheHeaderFollowsTheWindowsWidth)
