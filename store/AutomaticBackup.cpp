@@ -68,8 +68,21 @@ bool AutomaticBackup::dailyDone(const QString &programDir, const QDate &today)
     return false;
 }
 
+// Part files a backup killed midway left behind; one younger than an hour may still be
+// being written by another run.
+void removeLeftoverParts(const QString &programDir)
+{
+    const QDir folder(backupFolder(programDir));
+    const QDateTime anHourAgo = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QFileInfo &part : folder.entryInfoList({QStringLiteral("*.sqlite.teil")}, QDir::Files)) {
+        if (part.lastModified() < anHourAgo)
+            QFile::remove(part.absoluteFilePath());
+    }
+}
+
 void AutomaticBackup::thinOut(const QString &programDir, const QDate &today)
 {
+    removeLeftoverParts(programDir);
     const QMap<QDateTime, QString> backups = dailyBackups(programDir);
     const QList<QDateTime> kept = BackupRetention::keep(backups.keys(), today);
     for (auto it = backups.cbegin(); it != backups.cend(); ++it) {

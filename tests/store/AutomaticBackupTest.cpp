@@ -5,6 +5,7 @@
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -65,12 +66,21 @@ TEST(AutomaticBackup, RemovesOnlyDailyBackupsTheRetentionDropsAndOnlyAfterANewOn
         QStringLiteral("veltrano-2020-01-01-080000.sqlite")};
     for (const QString &name : old)
         dir.writeFile(QStringLiteral("Sicherungen/") + name, "alt");
+    // What a backup killed midway left, yesterday and just now.
+    dir.writeFile(QStringLiteral("Sicherungen/veltrano-2020-01-02-080000-taeglich.sqlite.teil"), "halb");
+    QFile leftover(dir.file(QStringLiteral("Sicherungen/veltrano-2020-01-02-080000-taeglich.sqlite.teil")));
+    ASSERT_TRUE(leftover.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(leftover.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    leftover.close();
+    dir.writeFile(QStringLiteral("Sicherungen/veltrano-jetzt.sqlite.teil"), "wird geschrieben");
     // A database SQLite cannot read: the backup fails, the run goes on, nothing is removed.
     dir.writeFile(QStringLiteral("database.sqlite"), QByteArray(4096, '\x5a'));
     const QString failure = AutomaticBackup::atStart(dir.path(), QDate::currentDate());
     EXPECT_TRUE(failure.startsWith(QStringLiteral("Die automatische Datensicherung ist fehlgeschlagen")))
         << failure.toStdString();
     QStringList sorted = old;
+    sorted << QStringLiteral("veltrano-2020-01-02-080000-taeglich.sqlite.teil")
+           << QStringLiteral("veltrano-jetzt.sqlite.teil");
     sorted.sort();
     EXPECT_EQ(backupsIn(dir), sorted);
 
@@ -78,7 +88,8 @@ TEST(AutomaticBackup, RemovesOnlyDailyBackupsTheRetentionDropsAndOnlyAfterANewOn
     createDatabase(dir);
     EXPECT_EQ(AutomaticBackup::atStart(dir.path(), QDate::currentDate()), QString());
     const QStringList after = backupsIn(dir);
-    ASSERT_EQ(after.size(), 2) << after.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(after.size(), 3) << after.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("veltrano-jetzt.sqlite.teil")));
     // A backup made by hand is never thinned out.
     EXPECT_TRUE(after.contains(QStringLiteral("veltrano-2020-01-01-080000.sqlite")));
 }

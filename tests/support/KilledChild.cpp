@@ -1,6 +1,7 @@
 #include "tests/support/KilledChild.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -9,7 +10,9 @@
 #include <algorithm>
 
 KilledChild::KilledChild(const QString &program, QStringList arguments)
-    : m_program(QCoreApplication::applicationDirPath() + QLatin1Char('/') + program), m_arguments(std::move(arguments))
+    : m_program(
+        QDir::isAbsolutePath(program) ? program : QCoreApplication::applicationDirPath() + QLatin1Char('/') + program),
+      m_arguments(std::move(arguments))
 {
 }
 
@@ -46,8 +49,8 @@ bool KilledChild::runAndKillAfter(int milliseconds)
     return true;
 }
 
-int KilledChild::killAtRandom(int kills, qint64 momentsMs, const std::function<void()> &prepare,
-                              const std::function<void()> &check)
+int KilledChild::killAtRandom(
+    int kills, qint64 momentsMs, const std::function<void()> &prepare, const std::function<void()> &check)
 {
     const quint32 seed = QRandomGenerator::global()->generate();
     SCOPED_TRACE(testing::Message() << "seed " << seed);
