@@ -91,7 +91,7 @@ void AutomaticBackup::thinOut(const QString &programDir, const QDate &today)
     }
 }
 
-QString AutomaticBackup::atStart(const QString &programDir, const QDate &today)
+QString AutomaticBackup::atStart(const QString &programDir, const QDate &today, const WorkProgress &progress)
 {
     try {
         // A program that has never run has nothing to back up yet; what is no file is left to
@@ -99,10 +99,11 @@ QString AutomaticBackup::atStart(const QString &programDir, const QDate &today)
         if (!QFileInfo(Database::filePath(programDir)).isFile())
             return {};
         if (upgradeAhead(programDir))
-            DatabaseBackup::write(
-                programDir, DatabaseBackup::defaultPath(folderOwner(programDir), QStringLiteral("-vor-Umstellung")));
+            DatabaseBackup::write(programDir,
+                DatabaseBackup::defaultPath(folderOwner(programDir), QStringLiteral("-vor-Umstellung")), progress);
         if (!dailyDone(programDir, today)) {
-            DatabaseBackup::write(programDir, DatabaseBackup::defaultPath(folderOwner(programDir), DailySuffix));
+            DatabaseBackup::write(
+                programDir, DatabaseBackup::defaultPath(folderOwner(programDir), DailySuffix), progress);
             thinOut(programDir, today);
         }
         return {};

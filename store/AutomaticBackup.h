@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/WorkProgress.h"
+
 #include <QDate>
 #include <QString>
 
@@ -10,7 +12,7 @@ class AutomaticBackup {
 public:
     // Takes the backups that are due. A failure never stops the caller: the result is
     // the German sentence to show, empty when all went well.
-    static QString atStart(const QString &programDir, const QDate &today);
+    static QString atStart(const QString &programDir, const QDate &today, const WorkProgress &progress = {});
 
     static bool dailyDone(const QString &programDir, const QDate &today);
     // Removes the daily backups BackupRetention does not keep.

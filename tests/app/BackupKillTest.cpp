@@ -149,5 +149,6 @@ TEST(BackupKill, ARestoreKilledAnywhereLeavesTheOldStateOrTheRestoredOneNeverAMi
         const QString now = databaseState(dir.path());
         EXPECT_TRUE(now == tuesday || now == monday);
     };
-    EXPECT_GE(restore.killAtRandom(Kills, fullRun, prepare, check), Kills);
+    // Within the first half: later runs may be quicker than the measured one, which started cold.
+    EXPECT_GE(restore.killAtRandom(Kills, fullRun / 2, prepare, check), Kills);
 }

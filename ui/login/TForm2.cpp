@@ -17,6 +17,7 @@
 #include "ui/main/TForm1.h"
 
 #include "ui/widgets/DialogParts.h"
+#include "ui/widgets/WindowTask.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -27,8 +28,34 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// The database check and the daily backup run on a worker thread. The window only paints
+// meanwhile; a progress window appears when the work takes longer than a moment (the backup
+// of a large database).
+template <typename Work> auto runAtStart(const QString &text, Work work)
+{
+    QProgressDialog progress(text, QString(), 0, 0);
+    progress.setObjectName(QStringLiteral("StartProgress"));
+    progress.setWindowTitle(QStringLiteral("Veltrano"));
+    progress.setMinimumDuration(400);
+    auto *bar = new QProgressBar(&progress);
+    bar->setRange(0, 0);
+    progress.setBar(bar);
+    WindowTask task;
+    QObject::connect(&task, &WindowTask::progressed, &progress, [bar](int done, int total) {
+        bar->setRange(0, total);
+        bar->setValue(done);
+    });
+    return task.runAndWait(std::move(work), QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace
 
 TForm2::TForm2(const QString &programDir, QWidget *parent)
     : QDialog(parent), m_accounts(ProgramInfo::withTrailingSeparator(programDir))
@@ -136,10 +163,13 @@ void TForm2::FormCreate(const QString &programDir)
     Label2->setText(QStringLiteral("Version: ") + ProgramInfo::version());
     LoginContext &context = loginContext();
     context.ProgramDir = ProgramInfo::withTrailingSeparator(programDir);
-    const DatabaseCheck::Result check = DatabaseCheck::atStart(context.ProgramDir);
+    const QString dir = context.ProgramDir;
+    const DatabaseCheck::Result check = runAtStart(QStringLiteral("Die Datenbank wird geprüft ..."),
+        [dir](const WorkProgress &) { return DatabaseCheck::atStart(dir); });
     if (check.damaged)
         offerRestore(DatabaseCheck::message(context.ProgramDir, check));
-    const QString backupFailure = AutomaticBackup::atStart(context.ProgramDir, QDate::currentDate());
+    const QString backupFailure = runAtStart(QStringLiteral("Datensicherung ..."),
+        [dir](const WorkProgress &report) { return AutomaticBackup::atStart(dir, QDate::currentDate(), report); });
     if (!backupFailure.isEmpty())
         prompter().showMessage(backupFailure, {}, Prompter::Kind::Warning);
     // Each step stops the rest on failure; the program goes on with what was done.
