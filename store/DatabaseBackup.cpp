@@ -88,6 +88,9 @@ int archivePictures(QSqlDatabase &db, const QString &programDir, const WorkProgr
 
 void check(FileConnection &copy, int pictures)
 {
+    // The check reads every page of a file that has just been written: mapped, it reads them
+    // from the page cache without a system call each.
+    copy.scalar(QStringLiteral("PRAGMA mmap_size = 2147418112"));
     if (copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString() != QLatin1String("ok"))
         throw AppError(QStringLiteral("Die neue Datensicherung ist fehlerhaft und wurde verworfen."));
     if (copy.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlar")).toInt() != pictures)
