@@ -6,6 +6,7 @@
 #include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 #include "core/Prompter.h"
+#include "exchange/HelpPage.h"
 #include "listing/AuctionCheck.h"
 #include "store/Accounts.h"
 #include "store/Listings.h"
@@ -593,7 +594,10 @@ void TForm1::ChangeUser()
 
 void TForm1::OnlineHilfeClick()
 {
-    runGuarded([] { prompter().openExternally(QUrl(ProgramInfo::updateServerUrl() + QStringLiteral("/hilfe.html"))); });
+    runGuarded([] {
+        prompter().openExternally(HelpPage::choose(HelpPage::onlinePage(ProgramInfo::updateServerUrl()),
+            HelpPage::installedCopy(QCoreApplication::applicationDirPath())));
+    });
 }
 
 void TForm1::ToolButton7Click()
