@@ -595,8 +595,12 @@ void TForm1::ChangeUser()
 void TForm1::OnlineHilfeClick()
 {
     runGuarded([] {
-        prompter().openExternally(HelpPage::choose(HelpPage::onlinePage(ProgramInfo::updateServerUrl()),
-            HelpPage::installedCopy(QCoreApplication::applicationDirPath())));
+        // The server is asked first; that may take a few seconds without a connection.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const QUrl page = HelpPage::choose(HelpPage::onlinePage(ProgramInfo::updateServerUrl()),
+            HelpPage::installedCopy(QCoreApplication::applicationDirPath()));
+        QGuiApplication::restoreOverrideCursor();
+        prompter().openExternally(page);
     });
 }
 
