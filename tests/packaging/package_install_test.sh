@@ -28,8 +28,13 @@ program="$root/usr/bin/veltrano"
 [ -x "$program" ] || fail "no /usr/bin/veltrano"
 for f in usr/share/applications/org.veltrano.Veltrano.desktop usr/share/metainfo/org.veltrano.Veltrano.metainfo.xml \
          usr/share/icons/hicolor/48x48/apps/veltrano.png usr/share/icons/hicolor/256x256/apps/veltrano.png \
-         usr/lib/systemd/user/veltrano-transfer@.service usr/lib/systemd/user/veltrano-transfer@.timer; do
+         usr/lib/systemd/user/veltrano-transfer@.service usr/lib/systemd/user/veltrano-transfer@.timer \
+         usr/share/man/man1/veltrano.1.gz usr/share/doc/veltrano/hilfe/hilfe.html; do
   [ -f "$root/$f" ] || fail "$f is missing"
+done
+# F1 falls back to the handbook beside the program's prefix; every picture it links is there.
+for picture in $(grep -o 'src="bilder/[^"]*"' "$root/usr/share/doc/veltrano/hilfe/hilfe.html" | sed 's|^src="||; s|"$||'); do
+  [ -f "$root/usr/share/doc/veltrano/hilfe/$picture" ] || fail "the handbook's $picture is missing"
 done
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the dependencies lack the Qt libraries"
 

@@ -541,6 +541,48 @@ TEST_F(AuctionHouseServerTest, UpdateServerAnswersZeroOrFileName)
     EXPECT_EQ(res->status, 404);
 }
 
+TEST_F(AuctionHouseServerTest, HandbookIsServedFromItsFolderOnly)
+{
+    // The fixture's server has no handbook folder.
+    auto res = get("/hilfe.html");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 404);
+
+    QTemporaryDir help;
+    ASSERT_TRUE(QDir(help.path()).mkpath("bilder"));
+    for (const auto &[name, content] : {std::pair{"hilfe.html", "<html>Handbuch</html>"}, {"bilder/main.png", "PNG"},
+             {"geheim.txt", "secret"}}) {
+        QFile file(help.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    AuctionHouseServer withHelp(AuctionHouseServer::Options{});
+    withHelp.setHelpDir(help.path());
+    httplib::Client c("127.0.0.1", withHelp.start());
+    struct Case {
+        const char *path;
+        int status;
+        const char *type;
+        const char *body;
+    };
+    const Case cases[] = {
+        {"/hilfe.html", 200, "text/html; charset=utf-8", "<html>Handbuch</html>"},
+        {"/bilder/main.png", 200, "image/png", "PNG"},
+        {"/bilder/other.png", 404, nullptr, nullptr},
+        {"/geheim.txt", 404, nullptr, nullptr},
+        {"/bilder/../geheim.txt", 404, nullptr, nullptr},
+    };
+    for (const Case &test : cases) {
+        const auto reply = c.Get(test.path);
+        ASSERT_TRUE(reply) << test.path;
+        EXPECT_EQ(reply->status, test.status) << test.path;
+        if (test.type) {
+            EXPECT_EQ(reply->get_header_value("Content-Type"), test.type) << test.path;
+            EXPECT_EQ(reply->body, test.body) << test.path;
+        }
+    }
+}
+
 TEST_F(AuctionHouseServerTest, EndedListingsMoveBetweenLists)
 {
     const int a = server->addListing("demo", 0, "Wird verkauft", {{"startpreis", "20"}});

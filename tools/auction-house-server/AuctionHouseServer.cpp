@@ -9,6 +9,7 @@
 
 #include <httplib.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -162,6 +163,7 @@ bool isShopType(int type)
 
 struct AuctionHouseServer::Private {
     Options options;
+    QString helpDir;
     std::unique_ptr<QTemporaryDir> tempDir;
     std::unique_ptr<ServerStore> store;
     std::unique_ptr<httplib::Server> http;
@@ -599,6 +601,15 @@ struct AuctionHouseServer::Private {
             return text(QStringLiteral("error: Datei nicht gefunden"), 404);
         return Reply{200, "application/octet-stream", *bytes};
     }
+
+    // A file of the handbook folder; the name comes from a route that allows no "/" or "..".
+    Reply helpFile(const QString &name, const std::string &contentType) const
+    {
+        QFile file(QDir(helpDir).absoluteFilePath(name));
+        if (helpDir.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return text(QStringLiteral("error: Datei nicht gefunden"), 404);
+        return Reply{200, contentType, file.readAll()};
+    }
 };
 
 // --- public API ---------------------------------------------------------------------
@@ -634,6 +645,11 @@ AuctionHouseServer::AuctionHouseServer(Options options)
         d->store->applySeed(seed, baseDir);
         d->store->setMeta(QStringLiteral("seeded"), QStringLiteral("1"));
     }
+}
+
+void AuctionHouseServer::setHelpDir(const QString &dir)
+{
+    d->helpDir = dir;
 }
 
 AuctionHouseServer::~AuctionHouseServer()
@@ -696,6 +712,12 @@ quint16 AuctionHouseServer::start(quint16 port)
     http->Get(R"(/veltrano/([^/]+)/([^/]+))", faultable([p](const httplib::Request &r) {
         return p->updateFile(Wire::decode1252(QByteArray::fromStdString(r.matches[1].str())),
                              Wire::decode1252(QByteArray::fromStdString(r.matches[2].str())));
+    }));
+    http->Get("/hilfe.html", faultable([p](const httplib::Request &) {
+        return p->helpFile(QStringLiteral("hilfe.html"), "text/html; charset=utf-8");
+    }));
+    http->Get(R"(/bilder/([A-Za-z0-9_\-]+\.png))", faultable([p](const httplib::Request &r) {
+        return p->helpFile(QStringLiteral("bilder/") + QString::fromStdString(r.matches[1].str()), "image/png");
     }));
 
     // Admin endpoints: never faulted.

@@ -31,6 +31,10 @@ public:
     AuctionHouseServer(const AuctionHouseServer &) = delete;
     AuctionHouseServer &operator=(const AuctionHouseServer &) = delete;
 
+    // The folder of the handbook, served as /hilfe.html and /bilder/NAME.png; without one
+    // (the default) both answer 404. Set before start().
+    void setHelpDir(const QString &dir);
+
     // Listens on 127.0.0.1; 0 = an ephemeral port. Returns the port; throws
     // std::runtime_error when the port cannot be bound.
     quint16 start(quint16 port = 0);

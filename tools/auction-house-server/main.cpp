@@ -27,9 +27,10 @@ namespace {
 const char *const Usage =
     "usage:\n"
     "  auction-house-server --port N --data DIR [--seed FILE] [--reset]\n"
-    "                       [--current-version V --update-file NAME]\n"
+    "                       [--current-version V --update-file NAME] [--help-dir DIR]\n"
     "      serve on 127.0.0.1:N (0: any free port) until SIGINT/SIGTERM; an empty DIR is\n"
-    "      filled from FILE, or from the built-in demo seed\n"
+    "      filled from FILE, or from the built-in demo seed; the handbook in --help-dir\n"
+    "      (default: docs/hilfe of the source tree) is served as /hilfe.html\n"
     "  auction-house-server --data DIR --end ID[,ID...] (--sold | --unsold)\n"
     "      end running listings (works while a server uses DIR)\n"
     "  auction-house-server --data DIR --list [running|sold|unsold|all]\n"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
 
     QString dataDir, seedFile, listKind, endIds, waitUrl, currentVersion, updateFile, demoSeedFile;
+    QString helpDir = QStringLiteral(VELTRANO_HELP_DIR);
     int port = -1, timeoutMs = 15000;
     qint64 waitPid = 0;
     bool reset = false, list = false, expire = false, sold = false, unsold = false;
@@ -132,6 +134,8 @@ int main(int argc, char **argv)
             currentVersion = value;
         else if (a == QLatin1String("--update-file") && next(&value))
             updateFile = value;
+        else if (a == QLatin1String("--help-dir") && next(&value))
+            helpDir = value;
         else if (a == QLatin1String("--end") && next(&value))
             endIds = value;
         else if (a == QLatin1String("--sold"))
@@ -219,6 +223,7 @@ int main(int argc, char **argv)
         }
         if (!currentVersion.isEmpty() || !updateFile.isEmpty())
             server.setCurrentVersion(currentVersion, updateFile);
+        server.setHelpDir(helpDir);
         server.start(quint16(port));
         std::printf("auction-house-server: listening on %s, data in %s\n", server.baseUrl().toUtf8().constData(),
                     QDir(dataDir).absolutePath().toUtf8().constData());

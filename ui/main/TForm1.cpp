@@ -6,6 +6,7 @@
 #include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
 #include "core/Prompter.h"
+#include "exchange/HelpPage.h"
 #include "listing/AuctionCheck.h"
 #include "store/Accounts.h"
 #include "store/Listings.h"
@@ -596,7 +597,14 @@ void TForm1::ChangeUser()
 
 void TForm1::OnlineHilfeClick()
 {
-    runGuarded([] { prompter().openExternally(QUrl(ProgramInfo::updateServerUrl() + QStringLiteral("/hilfe.html"))); });
+    runGuarded([] {
+        // The server is asked first; that may take a few seconds without a connection.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const QUrl page = HelpPage::choose(HelpPage::onlinePage(ProgramInfo::updateServerUrl()),
+            HelpPage::installedCopy(QCoreApplication::applicationDirPath()));
+        QGuiApplication::restoreOverrideCursor();
+        prompter().openExternally(page);
+    });
 }
 
 void TForm1::ToolButton7Click()

@@ -3,6 +3,7 @@
 #include "store/Statement.h"
 #include "store/DatabaseBackup.h"
 #include "tests/ui/main/MainWindowFixture.h"
+#include "tools/auction-house-server/AuctionHouseServer.h"
 #include "ui/dialogs/BackupWindow.h"
 #include "store/ListKinds.h"
 #include "ui/main/ListPanel.h"
@@ -16,10 +17,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -237,11 +240,37 @@ TEST_F(Commands, TheTransferMenuOffersTheFourRuns)
     }
 }
 
-TEST_F(Commands, OnlineHelpOpensTheHelpPage)
+TEST_F(Commands, OnlineHelpOpensTheServersPageOrElseTheCopyBesideTheProgram)
 {
     openWindow();
-    prompts.expectOpenExternally(ProgramInfo::updateServerUrl() + QStringLiteral("/hilfe.html"));
-    form->OnlineHilfe1->trigger();
+    QTemporaryDir served;
+    QFile page(served.filePath(QStringLiteral("hilfe.html")));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.write("<html>Handbuch</html>");
+    page.close();
+    AuctionHouseServer withHelp(AuctionHouseServer::Options{});
+    withHelp.setHelpDir(served.path());
+    withHelp.start();
+    AuctionHouseServer withoutHelp(AuctionHouseServer::Options{});
+    withoutHelp.start();
+    // The build puts the handbook beside the program as the package does.
+    const QString localCopy = QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../share/doc/veltrano/hilfe/hilfe.html"));
+    ASSERT_TRUE(QFileInfo(localCopy).isFile()) << localCopy.toStdString();
+
+    const struct {
+        QString server;
+        QUrl expected;
+    } cases[] = {
+        {withHelp.baseUrl(), QUrl(withHelp.baseUrl() + QStringLiteral("/hilfe.html"))},
+        {withoutHelp.baseUrl(), QUrl::fromLocalFile(localCopy)},
+    };
+    for (const auto &test : cases) {
+        ProgramInfo::overrideUpdateServerUrl(test.server);
+        prompts.expectOpenExternally(test.expected.toString());
+        form->OnlineHilfe1->trigger();
+    }
+    ProgramInfo::overrideUpdateServerUrl({});
 }
 
 TEST_F(Commands, ARestoreFromTheBackupWindowReplacesTheOpenDatabaseAndReturnsToTheLogin)
