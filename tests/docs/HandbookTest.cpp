@@ -140,11 +140,10 @@ TEST_F(Handbook, EveryWindowItNamesExistsInTheProgram)
     const QSet<QString> titles = programTitles(main);
     for (const QString &title : named) {
         if (title == QLatin1String("Datensicherung")) {
-            // The handbook describes the backup window by its menu entry; a build that has the
-            // entry must show the window under this title.
-            if (QAction *entry = menuEntry(main, QStringLiteral("Datensicherung ..."))) {
-                EXPECT_EQ(titleOfDialogOpenedBy(entry), title);
-            }
+            // The handbook describes the backup window by its menu entry.
+            QAction *entry = menuEntry(main, QStringLiteral("Datensicherung ..."));
+            ASSERT_NE(entry, nullptr);
+            EXPECT_EQ(titleOfDialogOpenedBy(entry), title);
             continue;
         }
         EXPECT_TRUE(titles.contains(title)) << "no window or list is titled \"" << title.toStdString() << "\"";

@@ -1,9 +1,12 @@
 #include "tools/screenshots/ExchangeWindowShots.h"
 
+#include "core/LoginContext.h"
 #include "core/ProgramInfo.h"
-#include "ui/exchange/TForm5.h"
+#include "store/DatabaseBackup.h"
+#include "ui/dialogs/BackupWindow.h"
 #include "ui/dialogs/TForm11.h"
 #include "ui/dialogs/TSoftwareupdate.h"
+#include "ui/exchange/TForm5.h"
 
 #include <QLabel>
 #include <QProgressBar>
@@ -42,6 +45,16 @@ bool saveSoftwareUpdate(const ExchangeWindowShots::SaveFunction &save)
     return save(&update, QStringLiteral("software-update"));
 }
 
+// The backup window with one backup of the demo data, taken just now.
+bool saveBackupWindow(const ExchangeWindowShots::SaveFunction &save)
+{
+    const QString programDir = loginContext().ProgramDir;
+    DatabaseBackup::write(programDir, DatabaseBackup::defaultPath(programDir));
+    BackupWindow backups(programDir);
+    backups.show();
+    return save(&backups, QStringLiteral("backups"));
+}
+
 } // namespace
 
 bool ExchangeWindowShots::saveAll(const SaveFunction &save)
@@ -49,5 +62,6 @@ bool ExchangeWindowShots::saveAll(const SaveFunction &save)
     bool ok = saveExchangeWindow(save);
     ok = saveSettings(save) && ok;
     ok = saveSoftwareUpdate(save) && ok;
+    ok = saveBackupWindow(save) && ok;
     return ok;
 }

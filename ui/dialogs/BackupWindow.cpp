@@ -5,6 +5,7 @@
 #include "store/DatabaseBackup.h"
 #include "store/DatabaseRestore.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -103,7 +104,8 @@ void BackupWindow::FillList()
         item->setText(0, entry.written.toString(QStringLiteral("dd.MM.yyyy HH:mm")));
         item->setText(1, BackupCatalog::sizeText(entry.bytes));
         item->setText(2, listingsText(entry.listings));
-        item->setText(3, entry.path);
+        item->setText(3, QFileInfo(entry.path).fileName());
+        item->setToolTip(3, entry.path);
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
         item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -111,6 +113,7 @@ void BackupWindow::FillList()
         BackupList->setCurrentItem(BackupList->topLevelItem(0));
     RestoreBackup->setEnabled(!m_task.isRunning() && !m_entries.isEmpty());
     StatusText->setText(m_entries.isEmpty() ? QStringLiteral("Es gibt noch keine Datensicherung.")
+            : m_entries.size() == 1         ? QStringLiteral("1 Datensicherung")
                                             : QStringLiteral("%1 Datensicherungen").arg(m_entries.size()));
 }
 

@@ -9,6 +9,7 @@
 #include "tests/support/TempProgramDir.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -99,7 +100,8 @@ TEST(BackupWindow, BackupNowWritesACheckedBackupAndListsIt)
     const QTreeWidgetItem *row = opened.window.BackupList->topLevelItem(0);
     EXPECT_EQ(row->text(2), QStringLiteral("1"));
     EXPECT_TRUE(row->text(1).endsWith(QStringLiteral(" KB")));
-    EXPECT_TRUE(QFile::exists(row->text(3)));
+    EXPECT_TRUE(QFile::exists(state.dir.file(QStringLiteral("Sicherungen/") + row->text(3))));
+    EXPECT_EQ(opened.window.StatusText->text(), QStringLiteral("1 Datensicherung"));
     EXPECT_EQ(opened.releases, 0);
 }
 
