@@ -2,9 +2,16 @@
 
 #include "core/AccountSession.h"
 #include "store/Database.h"
+#include "tests/support/FormControl.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramDir.h"
+#include "ui/editor/AuctionDataPage.h"
+#include "ui/editor/DescriptionEditorPage.h"
+#include "ui/editor/EndPage.h"
+#include "ui/editor/GeneralPage.h"
+#include "ui/editor/PresentationPage.h"
 #include "ui/editor/TForm8.h"
+#include "ui/editor/description/DescriptionEditor.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
