@@ -36,6 +36,8 @@ protected:
     TForm8 &openEditor();
     // A JPEG file of the given size in the test directory.
     QString writeJpeg(const QString &name, int width, int height);
+    // The fields in which two drafts differ, each as "field: first | second".
+    static QStringList differences(const ListingDraft &first, const ListingDraft &second);
 
     TempProgramDir dir;
     ScriptedPrompter prompts;

@@ -175,6 +175,37 @@ TEST_F(MultiUserTest, TheAuctionHouseLayoutLeavesTheDescriptionInTheMemo)
     EXPECT_EQ(control<DescriptionEditor>(form, "Description")->description(), QStringLiteral("<p>Gut erhalten</p>"));
 }
 
+// Both layouts read back every field they were shown, the fields they hide included.
+TEST_F(MultiUserTest, BothLayoutsReadBackWhatTheyShow)
+{
+    TForm8 &form = openMaster();
+    ListingDraft master = form.draft();
+    master.title = QStringLiteral("Goldene Taschenuhr");
+    master.description = QStringLiteral("<p>Gut erhalten</p>");
+    master.ownArticleNo = QStringLiteral("U-17");
+    master.startPrice = QStringLiteral("9,50");
+    master.pictures[0] = writeJpeg(QStringLiteral("uhr.jpg"), 640, 480);
+    form.showDraft(master);
+    EXPECT_EQ(differences(master, form.draft()), QStringList());
+
+    switchTo(form, 1, true);
+    ASSERT_EQ(form.editor().editorAukId(), 11);
+    ListingDraft house = form.draft();
+    house.categoryId = QStringLiteral("101");
+    house.durationIndex = 2;
+    house.conditionIndex = 3;
+    house.paymentPositions = {0, 2};
+    house.bold = true;
+    house.gallery = true;
+    house.buyerPays = true;
+    house.costsGiven = true;
+    house.shippingMethod = QStringLiteral("DPD");
+    house.shippingCost = QStringLiteral("5,90");
+    house.pictures[1] = writeJpeg(QStringLiteral("uhr2.jpg"), 640, 480);
+    form.showDraft(house);
+    EXPECT_EQ(differences(house, form.draft()), QStringList());
+}
+
 TEST_F(MultiUserTest, FailedCheckWritesNothingAndStays)
 {
     TForm8 &form = openMaster();
