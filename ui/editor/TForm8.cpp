@@ -257,6 +257,9 @@ bool TForm8::CheckListing(ListingCheck::Mode mode, bool interactive)
     // The check unticks extras the house does not offer and copies the fixed price into
     // the start price, both on "Allgemein".
     TabSheet7->showDraft(checked);
+    // The extended shipping details take no insurance, so its list goes away.
+    if (checked.costsGiven && m_editor->extendedShipping())
+        TabSheet3->hideInsuranceList();
     if (interactive && !result.passed()) {
         prompter().showMessage(result.text(), {}, Prompter::Kind::Warning);
         // After the box: its event loop must not see the page change half done.
@@ -297,6 +300,8 @@ void TForm8::LoadListing(int id, ListingLoad::Source source, bool editMode)
         TabSheet7->showCategoryWarning();
         for (int slot = 1; slot <= PictureSlots::Count; ++slot)
             TabSheet3->showPicture(slot);
+        if (m_editor->extendedShipping())
+            TabSheet3->hideInsuranceList();
     }
     ListingId = id;
     if (editMode) {

@@ -7,6 +7,8 @@
 #include "store/ListKinds.h"
 #include "store/Statement.h"
 
+#include <QComboBox>
+
 namespace {
 
 struct RoundTripCase {
@@ -181,6 +183,9 @@ TEST_P(RoundTripTest, WhatIsShownIsReadBackAndASecondSaveChangesNoColumn)
     EXPECT_EQ(loaded.costsGiven, shown.costsGiven);
     EXPECT_EQ(loaded.shippingMethod, shown.shippingMethod);
     EXPECT_EQ(loaded.paymentPositions, shown.paymentPositions);
+    if (GetParam().extendedShipping) {
+        EXPECT_TRUE(control<QComboBox>(again, "versicherung")->isHidden()) << "no insurance with extended details";
+    }
     EXPECT_EQ(saveThroughWindow(again), id);
     const QVariantMap second = storedRow(id);
     for (auto column = first.cbegin(); column != first.cend(); ++column)

@@ -376,6 +376,37 @@ TEST_F(TForm8Test, ExtendedShippingShowsTheGridWhenCostsAreGiven)
     }
 }
 
+// The check of the extended shipping details hides the insurance list; in the shipping-
+// information mode that list holds the method, and choosing who pays shows it again.
+TEST_F(TForm8Test, TheCheckOfExtendedShippingHidesTheInsuranceList)
+{
+    const struct {
+        int mode;
+        int extended;
+        bool costsGiven;
+        bool hidden;
+    } cases[] = {{1, 1, true, true}, {4, 1, true, true}, {1, 0, true, false}, {4, 0, true, false}, {4, 1, false, false},
+        {0, 1, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+            << "mode " << c.mode << ", extended " << c.extended << ", costs given " << c.costsGiven);
+        setHouse(QStringLiteral("versandangabe"), c.mode);
+        setHouse(QStringLiteral("versandangabe_extra"), c.extended);
+        TForm8 &form = openEditor();
+        ListingDraft shown = form.draft();
+        shown.buyerPays = true;
+        shown.costsGiven = c.costsGiven;
+        form.showDraft(shown);
+        const bool listedBefore = !control<QComboBox>(form, "versicherung")->isHidden();
+        form.CheckListing(ListingCheck::Mode::Full, false);
+        EXPECT_EQ(control<QComboBox>(form, "versicherung")->isHidden(), c.hidden || !listedBefore);
+        if (c.mode == 4 && c.hidden) {
+            control<QRadioButton>(form, "RadioButton2")->click();
+            EXPECT_FALSE(control<QComboBox>(form, "versicherung")->isHidden());
+        }
+    }
+}
+
 TEST_F(TForm8Test, TwoPaymentMethodsAreJoinedAndRestored)
 {
     TForm8 &form = openEditor();
