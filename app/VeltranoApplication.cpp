@@ -1,9 +1,9 @@
 #include "app/VeltranoApplication.h"
 
 #include "core/ErrorGuard.h"
+#include "core/GermanDisplay.h"
 #include "core/ProgramInfo.h"
 #include "core/Prompter.h"
-#include "core/QtGermanTexts.h"
 
 VeltranoApplication::VeltranoApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -12,7 +12,7 @@ VeltranoApplication::VeltranoApplication(int &argc, char **argv) : QApplication(
     // The program ends when the seller closes the login window or the main window (their
     // close handlers end it), never because Qt found no visible window after a box closed.
     setQuitOnLastWindowClosed(false);
-    QtGermanTexts::install();
+    GermanDisplay::apply();
 }
 
 bool VeltranoApplication::notify(QObject *receiver, QEvent *event)

@@ -23,7 +23,6 @@ struct LoginContext : AuctionHouse {
 
     std::array<QString, AuctionHouseNameCount> AuctionHouseNames{};
     QString LastPictureFolder;
-    int LastSavedListKind = 0;
 
     // The session of the logged-in account, for the logic a window starts.
     AccountSession session() const;

@@ -47,7 +47,8 @@ void TCSVReader::setUp(char separator)
 
 char TCSVReader::systemListSeparator()
 {
-    return QLocale().decimalPoint() == QLatin1String(",") ? ';' : ',';
+    // The system's, not the program's German display locale.
+    return QLocale::system().decimalPoint() == QLatin1String(",") ? ';' : ',';
 }
 
 void TCSVReader::Reset()

@@ -4,6 +4,7 @@
 #include "listing/ListingEditor.h"
 #include "listing/ListingSummary.h"
 #include "listing/PaymentChoice.h"
+#include "listing/ShippingRules.h"
 #include "store/DescriptionText.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
@@ -63,7 +64,11 @@ ListingLoad::Loaded ListingLoad::draftOf(const PreparedListing &row, Source sour
     d.shippingCost = ListingSummary::amountText(row.versandkosten);
     d.insuranceCost = ListingSummary::amountText(row.versandkostenoption);
     d.shippingMethod = row.versandoption;
-    d.costsGiven = row.versandkosten > 0 || !row.versandoption.isEmpty();
+    // Costs below one unit read as "later", whatever method was chosen.
+    d.costsGiven = row.versandkosten >= 1.0;
+    // The insurance itself is not stored; "Im Versand enthalten" stands for it, so the
+    // stored insurance cost is taken again by the next check.
+    d.insuranceOption = ShippingRules::designInsurances().value(3);
     d.repetitionIndex = static_cast<int>(m_editor.shape().repetitionEntries.indexOf(QString::number(row.wiederholung)));
     return loaded;
 }

@@ -235,8 +235,7 @@ void OneWindowPerListing(benchmark::State &state)
     for (auto _ : state) {
         for (const int id : ids) {
             auto editor = std::make_unique<TForm8>(session);
-            editor->ComboBox11->setCurrentIndex(ListingSave::TransferList);
-            editor->ComboBox11->setEnabled(false);
+            editor->setSaveTarget(ListingSave::TransferList, true);
             editor->LoadListing(id, ListingLoad::Source::Saved, true);
             editor->FormCreate();
             if (editor->CheckListing(ListingCheck::Mode::Full, false)) {

@@ -203,7 +203,7 @@ void OpenEditor(benchmark::State &state)
         editor.setWindowState(Qt::WindowNoState);
         editor.show();
         QApplication::processEvents();
-        benchmark::DoNotOptimize(editor.ComboBox2->count());
+        benchmark::DoNotOptimize(editor.findChild<QComboBox *>(QStringLiteral("ComboBox2"))->count());
         state.PauseTiming();
         editor.close();
         state.ResumeTiming();

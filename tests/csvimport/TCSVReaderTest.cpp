@@ -125,11 +125,14 @@ TEST(TCSVReader, ReadsUtf8WithOrWithoutByteOrderMarkAndOtherwiseWindows1252)
 TEST(TCSVReader, TabAndTheSystemListSeparator)
 {
     EXPECT_EQ(readAll("a\tb;c", '\t'), (Lines{{"a", "b;c"}}));
+    // The system's list separator, whatever the program's display locale is.
+    const Lines expected
+        = QLocale::system().decimalPoint() == QLatin1String(",") ? Lines{{"a", "b,c"}} : Lines{{"a;b", "c"}};
     const QLocale saved;
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(readAll("a;b,c", '\0'), (Lines{{"a", "b,c"}}));
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_EQ(readAll("a;b,c", '\0'), (Lines{{"a;b", "c"}}));
+    for (const QLocale::Language display : {QLocale::German, QLocale::English}) {
+        QLocale::setDefault(QLocale(display));
+        EXPECT_EQ(readAll("a;b,c", '\0'), expected) << QLocale::languageToString(display).toStdString();
+    }
     QLocale::setDefault(saved);
 }
 

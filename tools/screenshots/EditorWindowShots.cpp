@@ -10,6 +10,8 @@
 #include "store/MasterDataLists.h"
 #include "tools/auction-house-server/AuctionHouseServer.h"
 #include "tools/auction-house-server/DemoSeed.h"
+#include "ui/editor/GeneralPage.h"
+#include "ui/editor/PresentationPage.h"
 #include "ui/editor/TForm8.h"
 #include "ui/editor/description/DescriptionEditor.h"
 
@@ -44,15 +46,28 @@ const HouseShot HouseShots[] = {
 };
 
 struct PageShot {
-    QWidget *TForm8::*page;
+    EditorPage page;
     const char *name;
 };
 
 const PageShot PageShots[] = {
-    {&TForm8::TabSheet2, "auktionsdaten"}, {&TForm8::TabSheet7, "allgemein"},
-    {&TForm8::TabSheet1, "beschreibung"},  {&TForm8::TabSheet3, "darstellung"},
-    {&TForm8::TabSheet5, "ende"},
+    {EditorPage::AuctionData, "auktionsdaten"},
+    {EditorPage::General, "allgemein"},
+    {EditorPage::Description, "beschreibung"},
+    {EditorPage::Presentation, "darstellung"},
+    {EditorPage::End, "ende"},
 };
+
+// A control of the editor, found by its form name.
+template <typename T> T *control(const QObject &form, const QString &name)
+{
+    return form.findChild<T *>(name);
+}
+
+template <typename T> T *control(const QObject &form, const char *name)
+{
+    return control<T>(form, QString::fromLatin1(name));
+}
 
 // Loads the demo server's master data for each auction house, as a transfer run does.
 bool loadMasterData()
@@ -101,35 +116,39 @@ void waitForPaint(TForm8 &editor)
 // Fills the editor as a seller would before looking at each page.
 void fillListing(TForm8 &editor)
 {
-    editor.Edit1->setText(QStringLiteral("Herren-Armbanduhr Automatik, Edelstahl"));
-    editor.Description->loadDescription(
-        QStringLiteral("<p>Sehr gut erhaltene <b>Automatikuhr</b> mit Edelstahlarmband.</p><p>Mit Box und Papieren.</p>"));
-    editor.Fettschrift->setChecked(true);
-    QTest::keyClicks(editor.CategorySearchEdit, QStringLiteral("armband"));
-    for (int row = 0; row < editor.CategorySearchList->count(); ++row) {
-        if (editor.CategorySearchList->item(row)->text().endsWith(QStringLiteral("Armbanduhren"))) {
-            editor.searchHitChosen(row);
+    control<QLineEdit>(editor, "Edit1")->setText(QStringLiteral("Herren-Armbanduhr Automatik, Edelstahl"));
+    control<DescriptionEditor>(editor, "Description")
+        ->loadDescription(QStringLiteral(
+            "<p>Sehr gut erhaltene <b>Automatikuhr</b> mit Edelstahlarmband.</p><p>Mit Box und Papieren.</p>"));
+    control<QCheckBox>(editor, "Fettschrift")->setChecked(true);
+    QTest::keyClicks(control<QLineEdit>(editor, "CategorySearchEdit"), QStringLiteral("armband"));
+    for (int row = 0; row < control<QListWidget>(editor, "CategorySearchList")->count(); ++row) {
+        if (control<QListWidget>(editor, "CategorySearchList")
+                ->item(row)
+                ->text()
+                .endsWith(QStringLiteral("Armbanduhren"))) {
+            editor.TabSheet7->searchHitChosen(row);
             break;
         }
     }
-    for (int level = 2; level < 6 && editor.Label3->text().isEmpty(); ++level) {
-        if (editor.CategoryLists[static_cast<size_t>(level)]->count() == 0)
+    for (int level = 2; level < 6 && control<QLabel>(editor, "Label3")->text().isEmpty(); ++level) {
+        if (control<QComboBox>(editor, QStringLiteral("ComboBox%1").arg(level + 2))->count() == 0)
             break;
-        editor.CategoryLists[static_cast<size_t>(level)]->setCurrentIndex(0);
-        editor.comboBoxChange(level);
+        control<QComboBox>(editor, QStringLiteral("ComboBox%1").arg(level + 2))->setCurrentIndex(0);
+        editor.TabSheet7->comboBoxChange(level);
     }
-    if (editor.Edit5->text().isEmpty()) {
-        editor.Edit5->setText(QStringLiteral("50667"));
-        editor.Edit6->setText(QStringLiteral("Köln"));
+    if (control<QLineEdit>(editor, "Edit5")->text().isEmpty()) {
+        control<QLineEdit>(editor, "Edit5")->setText(QStringLiteral("50667"));
+        control<QLineEdit>(editor, "Edit6")->setText(QStringLiteral("Köln"));
     }
-    editor.ComboBox1->setCurrentIndex(1);
-    editor.ComboBox9->setCurrentIndex(1);
-    editor.RadioButton2->click();
-    editor.RadioButton4->click();
-    for (int row = 0; row < editor.ListBox7->count() && row < 2; ++row)
-        editor.ListBox7->item(row)->setSelected(true);
-    editor.takePicture(1, writeDemoPicture(1));
-    editor.takePicture(2, writeDemoPicture(2));
+    control<QComboBox>(editor, "ComboBox1")->setCurrentIndex(1);
+    control<QComboBox>(editor, "ComboBox9")->setCurrentIndex(1);
+    control<QRadioButton>(editor, "RadioButton2")->click();
+    control<QRadioButton>(editor, "RadioButton4")->click();
+    for (int row = 0; row < control<QListWidget>(editor, "ListBox7")->count() && row < 2; ++row)
+        control<QListWidget>(editor, "ListBox7")->item(row)->setSelected(true);
+    editor.TabSheet3->takePicture(1, writeDemoPicture(1));
+    editor.TabSheet3->takePicture(2, writeDemoPicture(2));
 }
 
 AccountSession sessionFor(const HouseShot &shot)
@@ -153,12 +172,12 @@ bool saveHouse(const HouseShot &shot, const EditorWindowShots::SaveFunction &sav
     fillListing(editor);
     bool ok = true;
     for (const PageShot &page : PageShots) {
-        QWidget *widget = editor.*(page.page);
+        QWidget *widget = editor.page(page.page);
         const int index = editor.PageControl1->indexOf(widget);
         if (!editor.PageControl1->isTabVisible(index))
             continue;
         editor.PageControl1->setCurrentIndex(index);
-        if (widget == editor.TabSheet5)
+        if (page.page == EditorPage::End)
             waitForPaint(editor);
         ok = save(&editor, QString::fromLatin1(shot.prefix) + QLatin1Char('-') + QString::fromLatin1(page.name)) && ok;
     }
@@ -208,10 +227,11 @@ bool saveMultiUser(const EditorWindowShots::SaveFunction &save)
     editor.setWindowState(Qt::WindowNoState);
     editor.resize(EditorSize);
     editor.show();
-    editor.Edit1->setText(QStringLiteral("Herren-Armbanduhr Automatik, Edelstahl"));
-    editor.Edit5->setText(QStringLiteral("50667"));
-    editor.Edit6->setText(QStringLiteral("Köln"));
-    editor.Description->loadDescription(QStringLiteral("<p>Sehr gut erhaltene <b>Automatikuhr</b>.</p>"));
+    control<QLineEdit>(editor, "Edit1")->setText(QStringLiteral("Herren-Armbanduhr Automatik, Edelstahl"));
+    control<QLineEdit>(editor, "Edit5")->setText(QStringLiteral("50667"));
+    control<QLineEdit>(editor, "Edit6")->setText(QStringLiteral("Köln"));
+    control<DescriptionEditor>(editor, "Description")
+        ->loadDescription(QStringLiteral("<p>Sehr gut erhaltene <b>Automatikuhr</b>.</p>"));
     editor.PageControl1->setCurrentWidget(editor.TabSheet7);
     bool ok = save(&editor, QStringLiteral("editor-multiuser-stammartikel"));
     editor.ListView1Click(1);

@@ -1,5 +1,6 @@
 // Drives the real windows headless on sample data and saves pictures of them:
 //   screenshots <output folder>
+#include "core/GermanDisplay.h"
 #include "core/ProgramInfo.h"
 #include "tools/screenshots/ScreenshotRun.h"
 
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     app.setApplicationName(QString::fromLatin1(ProgramInfo::ApplicationTitle));
+    GermanDisplay::apply();
     const QStringList arguments = app.arguments();
     if (arguments.size() != 2) {
         std::fprintf(stderr, "usage: screenshots <output folder>\n");

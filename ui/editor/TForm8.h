@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/AccountSession.h"
+#include "listing/EditorPage.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingDraft.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingLoad.h"
-#include "listing/ListingSummary.h"
 #include "listing/ListingValues.h"
 #include "listing/MultiUserArticle.h"
 #include "store/Database.h"
@@ -13,24 +13,21 @@
 #include <QDialog>
 #include <array>
 #include <memory>
+#include <optional>
 
-class DescriptionEditor;
-class DescriptionPreview;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QGroupBox;
+class AuctionDataPage;
+class DescriptionEditorPage;
+class EndPage;
+class GeneralPage;
+class ListingPage;
+class PresentationPage;
 class QLabel;
-class QLineEdit;
-class QListWidget;
-class QPushButton;
-class QRadioButton;
 class QTabWidget;
 class QTreeWidget;
-class QVBoxLayout;
 
-// The listing editor "Auktion einstellen". It only shows a draft of the listing and reads
-// it back; the rules live in ListingEditor.
+// The listing editor "Auktion einstellen": the tabs with one page each, the multi-user
+// list, the check and the save. Each page shows its part of a draft of the listing and
+// reads it back; the rules live in ListingEditor.
 class TForm8 : public QDialog {
     Q_OBJECT
 public:
@@ -51,25 +48,16 @@ public:
     void showDraft(const ListingDraft &draft);
     ListingEditor &editor() { return *m_editor; }
 
-    // The slot (1 to 3) a picture file is taken into, as from the dialog or a drop.
-    void takePicture(int slot, const QString &path);
+    // "Speichern in": 0 transfer list, 1 article master; locked, the seller cannot change it.
+    void setSaveTarget(int target, bool locked);
+    // The list (ListKinds) the editor last saved into; none while it has saved nothing.
+    std::optional<int> savedListKind() const { return m_savedListKind; }
 
-    // Handlers of the controls.
+    // Layouts of the auction types, applied when a type button is chosen.
     void Auktionstyp_auktionExit();
     void Auktionstyp_FestpreisExit();
     void RadioButton8Exit();
     void RadioButton5Exit();
-    void comboBoxChange(int level);
-    void versand_kON();
-    void versand_kOFF();
-    void versand_angabeON();
-    void versand_angabeOFF();
-    void ImageClick(int slot);
-    // Where the picture dialog opens the first time: the seller's pictures, else the home folder.
-    static QString sellersPictureFolder();
-    void RemoveClick(int slot);
-    void searchTextChanged();
-    void searchHitChosen(int row);
     void PageControl1Change();
     // Fills the window from a stored listing; in edit mode the save updates that row.
     // Runs the set-up first when it has not run yet.
@@ -92,7 +80,7 @@ public:
     void ListView1Click(int row);
     const MultiUserArticle *multiUser() const { return m_multiUser.get(); }
 
-    // Reads the controls into the listing's values and checks them; interactive shows the
+    // Reads the pages into the listing's values and checks them; interactive shows the
     // findings and fills the summary. Shows the save button when nothing was found.
     bool CheckListing(ListingCheck::Mode mode, bool interactive);
     const ListingValues &values() const { return m_values; }
@@ -101,154 +89,23 @@ public:
     QLabel *Banner = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QTreeWidget *ListView1 = nullptr;
-    QWidget *TabSheet2 = nullptr;
-    QWidget *TabSheet7 = nullptr;
-    QWidget *TabSheet1 = nullptr;
-    QWidget *TabSheet3 = nullptr;
-    QWidget *TabSheet5 = nullptr;
-
-    // "Auktionsdaten"
-    QRadioButton *Auktionstyp_auktion = nullptr;
-    QRadioButton *Auktionstyp_Festpreis = nullptr;
-    QRadioButton *RadioButton8 = nullptr;
-    QRadioButton *RadioButton9 = nullptr;
-    QRadioButton *RadioButton5 = nullptr;
-    QLabel *Label31 = nullptr;
-    QComboBox *ComboBox9 = nullptr;
-    QLabel *Label62 = nullptr;
-    QGroupBox *FskGroup = nullptr;
-    QRadioButton *FskNone = nullptr;
-    QRadioButton *Fsk18 = nullptr;
-
-    // "Allgemein"
-    QLineEdit *Edit1 = nullptr;
-    QLineEdit *CategorySearchEdit = nullptr;
-    QListWidget *CategorySearchList = nullptr;
-    QLabel *Label1 = nullptr;
-    std::array<QComboBox *, CategoryCascade::Levels> CategoryLists{};
-    QComboBox *ComboBox2 = nullptr;
-    QComboBox *ComboBox3 = nullptr;
-    QComboBox *ComboBox4 = nullptr;
-    QComboBox *ComboBox5 = nullptr;
-    QComboBox *ComboBox6 = nullptr;
-    QComboBox *ComboBox7 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label67 = nullptr;
-    QLabel *Label53 = nullptr;
-    QLabel *Label8 = nullptr;
-    QLineEdit *Edit4 = nullptr;
-    QLabel *Label12 = nullptr;
-    QLineEdit *sofortkauf = nullptr;
-    QLabel *Label63 = nullptr;
-    QLineEdit *Edit10 = nullptr;
-    QLineEdit *Edit5 = nullptr;
-    QLineEdit *Edit6 = nullptr;
-    QLabel *Label66 = nullptr;
-    QComboBox *ComboBox10 = nullptr;
-    QLabel *Label5 = nullptr;
-    QLineEdit *Edit2 = nullptr;
-    QLineEdit *Edit3 = nullptr;
-    QLabel *Label72 = nullptr;
-    QGroupBox *GroupBox1 = nullptr;
-    QCheckBox *Fettschrift = nullptr;
-    QCheckBox *TopKategorie = nullptr;
-    QCheckBox *Highlight = nullptr;
-    QCheckBox *Galerie = nullptr;
-    QCheckBox *Startseite = nullptr;
-    QLabel *Label41 = nullptr;
-    QLabel *Label42 = nullptr;
-    QLabel *Label43 = nullptr;
-    QLabel *Label60 = nullptr;
-    QLabel *Label61 = nullptr;
-    QGroupBox *GroupBox15 = nullptr;
-    QComboBox *Zustand = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QLabel *Label75 = nullptr;
-    QComboBox *cb_tax = nullptr;
-
-    // "Beschreibung"
-    DescriptionEditor *Description = nullptr;
-    QTabWidget *DescriptionPages = nullptr;
-
-    // "Darstellung, Zahlung & Versand"
-    std::array<QGroupBox *, PictureSlots::Count> PictureBoxes{};
-    std::array<QLabel *, PictureSlots::Count> Images{};
-    std::array<QLabel *, PictureSlots::Count> PicturePrices{};
-    std::array<QPushButton *, PictureSlots::Count> RemoveButtons{};
-    QGroupBox *GroupBox2 = nullptr;
-    QRadioButton *RadioButton1 = nullptr;
-    QRadioButton *RadioButton2 = nullptr;
-    QCheckBox *CheckBox1 = nullptr;
-    QFrame *versand_k = nullptr;
-    QRadioButton *RadioButton3 = nullptr;
-    QRadioButton *RadioButton4 = nullptr;
-    QFrame *versandkosten = nullptr;
-    QLabel *Label17 = nullptr;
-    QComboBox *ComboBox12 = nullptr;
-    QLineEdit *Edit7 = nullptr;
-    QLabel *Label19 = nullptr;
-    QLabel *Label18 = nullptr;
-    QComboBox *versicherung = nullptr;
-    QLineEdit *Edit8 = nullptr;
-    QLabel *Label20 = nullptr;
-    QLabel *Label64 = nullptr;
-    std::array<QLineEdit *, 4> ExtendedCosts{}; // Edit12, Edit14, Edit13, Edit15
-    QGroupBox *GroupBox3 = nullptr;
-    QListWidget *ListBox7 = nullptr;
-    QLabel *Label14 = nullptr;
-    QLabel *Label16 = nullptr;
-    QLabel *Label54 = nullptr;
-    QFrame *Shape1 = nullptr;
-    QFrame *Shape2 = nullptr;
-    QFrame *Shape3 = nullptr;
-
-    // "Ende"
-    QGroupBox *ExtrasGroup = nullptr;
-    std::array<QLabel *, PictureSlots::Count> Thumbnails{};
-    QLabel *Label36 = nullptr;
-    // Label49 to Label52 and "(Preisangaben ohne Gewähr)".
-    QList<QLabel *> FeeLabels;
-    QList<QLabel *> SummaryLabels;
-    DescriptionPreview *WebBrowser1 = nullptr;
-    QComboBox *ComboBox11 = nullptr;
-    QPushButton *Button1 = nullptr;
+    AuctionDataPage *TabSheet2 = nullptr;
+    GeneralPage *TabSheet7 = nullptr;
+    DescriptionEditorPage *TabSheet1 = nullptr;
+    PresentationPage *TabSheet3 = nullptr;
+    EndPage *TabSheet5 = nullptr;
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    std::array<ListingPage *, 5> pages() const;
     // Hands the description between memo and editing view for the page now in front.
     void syncDescriptionFor(QWidget *current);
-    QWidget *buildAuctionDataPage();
-    QWidget *buildGeneralPage();
-    QWidget *buildTitleAndCategories();
-    QWidget *buildPriceGroup();
-    QWidget *buildLocationGroup();
-    QWidget *buildQuantityGroup();
-    QWidget *buildOptionsGroup();
-    QWidget *buildListingDataGroup();
-    QWidget *buildDescriptionPage();
-    QWidget *buildPresentationPage();
-    QWidget *buildPictureBox(int slot);
-    QWidget *buildShippingGroup();
-    QWidget *buildShippingCosts();
-    QWidget *buildPaymentGroup();
-    QWidget *buildEndPage();
-    QGroupBox *summaryGroup(const QString &caption, std::initializer_list<std::pair<const char *, const char *>> rows);
     void connectHandlers();
-
     void applyShape();
     void applyTypeLayout(int code);
-    void showCascade();
-    void showShipping(const ListingDraft &d);
-    void showDurations();
-    void showPicture(int slot);
     void showPriceLabels(bool shown);
-    void showSummary(const ListingSummary &summary);
-    void setSummaryText(const char *label, const QString &text);
-    int slotOfWidget(QObject *widget) const;
     bool saveMultiUserEntry();
     void switchToEntry(int row);
     void showMultiUserEntry(int row);
@@ -259,7 +116,6 @@ private:
     std::unique_ptr<MultiUserArticle> m_multiUser;
     ListingDraft m_draft;
     ListingValues m_values;
-    std::vector<CategorySearch::Hit> m_hits;
+    std::optional<int> m_savedListKind;
     bool m_setUp = false;
-    bool m_showing = false;
 };

@@ -653,12 +653,11 @@ void TForm1::Uebertragung(const TransferFlags &flags)
 
 void TForm1::ToolButton1Click()
 {
-    LoginContext &context = loginContext();
-    TForm8 editor(context.session(), this);
+    TForm8 editor(loginContext().session(), this);
     editor.NewListing = true;
     runEditor(editor);
-    if (context.LastSavedListKind >= 0)
-        RefreshListingRow(0, context.LastSavedListKind, true);
+    if (const std::optional<int> saved = editor.savedListKind())
+        RefreshListingRow(0, *saved, true);
 }
 void TForm1::runEditor(TForm8 &editor)
 {
@@ -688,20 +687,17 @@ void TForm1::openListing(bool copy)
         prompter().showMessage(QStringLiteral("Momentan können laufende Auktionen nicht bearbeitet werden!"));
         return;
     }
-    LoginContext &context = loginContext();
-    TForm8 editor(context.session());
+    TForm8 editor(loginContext().session());
     const bool prepared = ListKinds::isPrepared(listKind);
     const bool editing = prepared && !copy;
     editor.LoadListing(*listingId, prepared ? ListingLoad::Source::Saved : ListingLoad::Source::Downloaded, editing);
-    if (prepared) {
-        editor.ComboBox11->setCurrentIndex(editing && listKind == ListKinds::ArticleMaster ? 1 : 0);
-        editor.ComboBox11->setEnabled(!editing);
-    }
+    if (prepared)
+        editor.setSaveTarget(editing && listKind == ListKinds::ArticleMaster ? 1 : 0, editing);
     runEditor(editor);
     if (listKind == ListKinds::TransferList)
         ItemClick(3);
-    if (context.LastSavedListKind >= 0)
-        RefreshListingRow(editing ? *listingId : editor.ListingId, context.LastSavedListKind, !editing);
+    if (const std::optional<int> saved = editor.savedListKind())
+        RefreshListingRow(editing ? *listingId : editor.ListingId, *saved, !editing);
 }
 void TForm1::auctionCheckPending()
 {

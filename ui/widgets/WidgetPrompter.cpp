@@ -1,5 +1,7 @@
 #include "ui/widgets/WidgetPrompter.h"
 
+#include "ui/widgets/DefaultLocaleFileModel.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -76,7 +78,15 @@ std::optional<QString> WidgetPrompter::askText(const QString &title, const QStri
 
 QString WidgetPrompter::chooseOpenFile(const QString &title, const QString &startDir, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(dialogParent(), title, startDir, filter);
+    // Qt's own dialog, in the program's language whatever the desktop's dialogs speak.
+    QFileDialog dialog(dialogParent(), title, startDir, filter);
+    dialog.setObjectName(QStringLiteral("OpenFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProxyModel(new DefaultLocaleFileModel(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 bool WidgetPrompter::openExternally(const QUrl &url)

@@ -95,3 +95,40 @@ QString EditorFixture::writeJpeg(const QString &name, int width, int height)
     image.save(path, "JPEG");
     return path;
 }
+
+QStringList EditorFixture::differences(const ListingDraft &first, const ListingDraft &second)
+{
+    const auto text = [](const ListingDraft &d) {
+        QStringList positions;
+        for (int position : d.paymentPositions)
+            positions << QString::number(position);
+        return QList<std::pair<const char *, QString>>{{"auctionType", QString::number(d.auctionType)},
+            {"title", d.title}, {"ownArticleNo", d.ownArticleNo}, {"postcode", d.postcode}, {"town", d.town},
+            {"country", d.country}, {"startPrice", d.startPrice}, {"buyNowPrice", d.buyNowPrice},
+            {"minPrice", d.minPrice}, {"quantity", d.quantity}, {"durationIndex", QString::number(d.durationIndex)},
+            {"conditionIndex", QString::number(d.conditionIndex)}, {"taxIndex", QString::number(d.taxIndex)},
+            {"repetitionIndex", QString::number(d.repetitionIndex)}, {"fsk18", QString::number(d.fsk18)},
+            {"categoryId", d.categoryId}, {"bold", QString::number(d.bold)},
+            {"topCategory", QString::number(d.topCategory)}, {"highlight", QString::number(d.highlight)},
+            {"gallery", QString::number(d.gallery)}, {"frontPage", QString::number(d.frontPage)},
+            {"buyerPays", QString::number(d.buyerPays)}, {"international", QString::number(d.international)},
+            {"costsGiven", QString::number(d.costsGiven)}, {"shippingMethod", d.shippingMethod},
+            {"shippingCost", d.shippingCost}, {"insuranceOption", d.insuranceOption},
+            {"insuranceCost", d.insuranceCost},
+            {"extendedCosts",
+                d.extendedCosts[0] + QLatin1Char('/') + d.extendedCosts[1] + QLatin1Char('/') + d.extendedCosts[2]
+                    + QLatin1Char('/') + d.extendedCosts[3]},
+            {"paymentPositions", positions.join(QLatin1Char(','))},
+            {"pictures", d.pictures[0] + QLatin1Char('|') + d.pictures[1] + QLatin1Char('|') + d.pictures[2]},
+            {"description", d.description}, {"saveTarget", QString::number(d.saveTarget)}};
+    };
+    const auto a = text(first);
+    const auto b = text(second);
+    QStringList result;
+    for (int i = 0; i < a.size(); ++i) {
+        if (a[i].second != b[i].second)
+            result << QString::fromLatin1(a[i].first) + QStringLiteral(": ") + a[i].second + QStringLiteral(" | ")
+                    + b[i].second;
+    }
+    return result;
+}

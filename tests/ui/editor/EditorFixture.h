@@ -2,9 +2,16 @@
 
 #include "core/AccountSession.h"
 #include "store/Database.h"
+#include "tests/support/FormControl.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/TempProgramDir.h"
+#include "ui/editor/AuctionDataPage.h"
+#include "ui/editor/DescriptionEditorPage.h"
+#include "ui/editor/EndPage.h"
+#include "ui/editor/GeneralPage.h"
+#include "ui/editor/PresentationPage.h"
 #include "ui/editor/TForm8.h"
+#include "ui/editor/description/DescriptionEditor.h"
 
 #include <QVariant>
 #include <gtest/gtest.h>
@@ -29,6 +36,8 @@ protected:
     TForm8 &openEditor();
     // A JPEG file of the given size in the test directory.
     QString writeJpeg(const QString &name, int width, int height);
+    // The fields in which two drafts differ, each as "field: first | second".
+    static QStringList differences(const ListingDraft &first, const ListingDraft &second);
 
     TempProgramDir dir;
     ScriptedPrompter prompts;

@@ -58,24 +58,24 @@ protected:
         draft.conditionIndex = 1;
         draft.paymentPositions = {0, 2};
         form.showDraft(draft);
-        pick(form.ComboBox2, 0);
-        pick(form.ComboBox3, 1);
-        pick(form.ComboBox4, 1);
+        pick(control<QComboBox>(form, "ComboBox2"), 0);
+        pick(control<QComboBox>(form, "ComboBox3"), 1);
+        pick(control<QComboBox>(form, "ComboBox4"), 1);
     }
 };
 
 TEST_F(EndPageTest, EmptyListingShowsItsFindingsInOneBoxAndStaysOnAllgemein)
 {
     TForm8 &form = openEditor();
-    form.Edit1->clear();
-    form.Edit4->setText(QStringLiteral("0"));
+    control<QLineEdit>(form, "Edit1")->clear();
+    control<QLineEdit>(form, "Edit4")->setText(QStringLiteral("0"));
     prompts.expectMessage(QStringLiteral("Bitte wählen Sie eine Kategorie aus!\r\n"
                                          "Eine Zahlungsmethode ist pflicht!\r\n"
                                          "Sie benötigen einen Titel für die Auktion!\r\n"
                                          "Der Startpreis muss min 0,01 EUR betragen!\r\n"));
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet7);
-    EXPECT_FALSE(form.Button1->isVisible());
+    EXPECT_FALSE(control<QPushButton>(form, "Button1")->isVisible());
 }
 
 TEST_F(EndPageTest, TextTypedOnTheDescriptionPageTheCheckBroughtToTheFrontIsKept)
@@ -88,16 +88,19 @@ TEST_F(EndPageTest, TextTypedOnTheDescriptionPageTheCheckBroughtToTheFrontIsKept
     prompts.expectMessage(QStringLiteral("Die Artikelbeschreibung fehlt!\r\n"));
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     ASSERT_EQ(form.PageControl1->currentWidget(), form.TabSheet1);
-    EXPECT_EQ(form.Description->DescriptionState(), DescriptionEditor::ViewIsLive);
+    EXPECT_EQ(control<DescriptionEditor>(form, "Description")->DescriptionState(), DescriptionEditor::ViewIsLive);
 
     bool typed = false;
-    form.Description->WebBrowser2->page()->runJavaScript(
-        QStringLiteral("document.body.innerHTML = '<p>Neu geschrieben</p>'; true"), QWebEngineScript::ApplicationWorld,
-        [&typed](const QVariant &) { typed = true; });
+    control<DescriptionEditor>(form, "Description")
+        ->WebBrowser2->page()
+        ->runJavaScript(QStringLiteral("document.body.innerHTML = '<p>Neu geschrieben</p>'; true"),
+            QWebEngineScript::ApplicationWorld, [&typed](const QVariant &) { typed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&typed] { return typed; }, 20000));
     form.PageControl1->setCurrentWidget(form.TabSheet7);
-    EXPECT_TRUE(form.Description->description().contains(QStringLiteral("<p>Neu geschrieben</p>")))
-        << form.Description->description().toStdString();
+    EXPECT_TRUE(control<DescriptionEditor>(form, "Description")
+                    ->description()
+                    .contains(QStringLiteral("<p>Neu geschrieben</p>")))
+        << control<DescriptionEditor>(form, "Description")->description().toStdString();
     prompts.verify();
 }
 
@@ -112,7 +115,7 @@ TEST_F(EndPageTest, ANewListingWhoseDescriptionWasNeverOpenedKeepsTheDesignText)
     form.showDraft(draft);
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet5);
-    EXPECT_TRUE(form.Button1->isVisible());
+    EXPECT_TRUE(control<QPushButton>(form, "Button1")->isVisible());
     EXPECT_EQ(form.values().description, designText);
     prompts.verify();
 }
@@ -123,8 +126,8 @@ TEST_F(EndPageTest, CheckedListingShowsSummaryFeesAndTheSaveButton)
     fillListing(form);
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet5);
-    EXPECT_TRUE(form.Button1->isVisible());
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("101"));
+    EXPECT_TRUE(control<QPushButton>(form, "Button1")->isVisible());
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("101"));
     EXPECT_EQ(labelText("Label22"), QStringLiteral("Biedermeier-Kommode"));
     EXPECT_EQ(labelText("Label44"), QStringLiteral("12,5EUR"));
     EXPECT_EQ(labelText("Label45"), QStringLiteral("N/A"));
@@ -135,19 +138,19 @@ TEST_F(EndPageTest, CheckedListingShowsSummaryFeesAndTheSaveButton)
     EXPECT_TRUE(form.findChild<QLabel *>(QStringLiteral("Label52"))->isVisible());
 
     form.PageControl1->setCurrentWidget(form.TabSheet7);
-    EXPECT_FALSE(form.Button1->isVisible());
+    EXPECT_FALSE(control<QPushButton>(form, "Button1")->isVisible());
 }
 
 TEST_F(EndPageTest, SaveButtonStoresIntoTheChosenListAndCloses)
 {
     TForm8 &form = openEditor();
     fillListing(form);
-    form.ComboBox11->setCurrentIndex(0);
+    control<QComboBox>(form, "ComboBox11")->setCurrentIndex(0);
     form.PageControl1->setCurrentWidget(form.TabSheet5);
-    ASSERT_TRUE(form.Button1->isVisible());
-    form.Button1->click();
+    ASSERT_TRUE(control<QPushButton>(form, "Button1")->isVisible());
+    control<QPushButton>(form, "Button1")->click();
     EXPECT_EQ(form.result(), QDialog::Accepted);
-    EXPECT_EQ(loginContext().LastSavedListKind, 3);
+    EXPECT_EQ(form.savedListKind(), 3);
     Statement query(
         *db, QStringLiteral("SELECT titel, artliste, status, aukID, kategorie FROM auktionen WHERE id=:id"));
     query.bind(QStringLiteral(":id"), form.ListingId).exec();
@@ -165,7 +168,7 @@ TEST_F(EndPageTest, Typ1ShowsNoFeeLabels)
     TForm8 &form = openEditor();
     fillListing(form);
     form.PageControl1->setCurrentWidget(form.TabSheet5);
-    EXPECT_TRUE(form.Button1->isVisible());
+    EXPECT_TRUE(control<QPushButton>(form, "Button1")->isVisible());
     for (const char *fee : {"Label49", "Label50", "Label51", "Label52"})
         EXPECT_FALSE(form.findChild<QLabel *>(QString::fromLatin1(fee))->isVisible()) << fee;
 }
@@ -174,10 +177,10 @@ TEST_F(EndPageTest, FixedPriceCopiesItsPriceIntoTheStartPrice)
 {
     TForm8 &form = openEditor();
     fillListing(form);
-    form.Auktionstyp_Festpreis->setChecked(true);
-    form.sofortkauf->setText(QStringLiteral("30,00"));
+    control<QRadioButton>(form, "Auktionstyp_Festpreis")->setChecked(true);
+    control<QLineEdit>(form, "sofortkauf")->setText(QStringLiteral("30,00"));
     form.PageControl1->setCurrentWidget(form.TabSheet5);
-    EXPECT_EQ(form.Edit4->text(), QStringLiteral("30,00"));
+    EXPECT_EQ(control<QLineEdit>(form, "Edit4")->text(), QStringLiteral("30,00"));
     EXPECT_EQ(labelText("Label45"), QStringLiteral("30 EUR"));
 }
 
@@ -186,7 +189,7 @@ TEST_F(EndPageTest, ARealFindingsBoxClosesAndTheEditorStays)
     WidgetPrompter real;
     setPrompter(&real);
     TForm8 &form = openEditor();
-    form.Description->Beschreibung->clear();
+    control<DescriptionEditor>(form, "Description")->Beschreibung->clear();
     bool closed = false;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&closed] {
@@ -228,7 +231,7 @@ TEST_F(EndPageTest, ASavedListingOpenedAndSavedAgainStoresTheSameRow)
     draft.shippingCost = QStringLiteral("4,9");
     draft.international = true;
     form.showDraft(draft);
-    form.ComboBox11->setCurrentIndex(0);
+    control<QComboBox>(form, "ComboBox11")->setCurrentIndex(0);
     form.PageControl1->setCurrentWidget(form.TabSheet5);
     form.Button1Click();
     const int id = form.ListingId;
@@ -239,8 +242,9 @@ TEST_F(EndPageTest, ASavedListingOpenedAndSavedAgainStoresTheSameRow)
 
     editor = std::make_unique<TForm8>(session());
     editor->LoadListing(id, ListingLoad::Source::Saved, true);
-    EXPECT_FALSE(editor->Label53->isHidden()) << "the warning that a new category replaces the stored one";
-    editor->ComboBox11->setCurrentIndex(0);
+    EXPECT_FALSE(control<QLabel>(*editor, "Label53")->isHidden())
+        << "the warning that a new category replaces the stored one";
+    control<QComboBox>(*editor, "ComboBox11")->setCurrentIndex(0);
     editor->show();
     editor->PageControl1->setCurrentWidget(editor->TabSheet5);
     editor->Button1Click();

@@ -51,8 +51,8 @@ protected:
     // What the master article needs: a title and a description.
     static void fillMaster(TForm8 &form, const QString &title)
     {
-        form.Edit1->setText(title);
-        form.Description->loadDescription(QStringLiteral("<p>Gut erhalten</p>"));
+        control<QLineEdit>(form, "Edit1")->setText(title);
+        control<DescriptionEditor>(form, "Description")->loadDescription(QStringLiteral("<p>Gut erhalten</p>"));
     }
 
     static void pick(QComboBox *list, int index)
@@ -64,13 +64,13 @@ protected:
     // Fills what an auction house needs: a category, a duration, a condition, a payment.
     void fillHouseFields(TForm8 &form, const QString &price)
     {
-        pick(form.ComboBox2, 0);
-        pick(form.ComboBox3, 1);
-        pick(form.ComboBox4, 1);
-        form.ComboBox1->setCurrentIndex(1);
-        form.Zustand->setCurrentIndex(0);
-        form.ListBox7->item(1)->setSelected(true);
-        form.Edit4->setText(price);
+        pick(control<QComboBox>(form, "ComboBox2"), 0);
+        pick(control<QComboBox>(form, "ComboBox3"), 1);
+        pick(control<QComboBox>(form, "ComboBox4"), 1);
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+        control<QComboBox>(form, "Zustand")->setCurrentIndex(0);
+        control<QListWidget>(form, "ListBox7")->item(1)->setSelected(true);
+        control<QLineEdit>(form, "Edit4")->setText(price);
     }
 
     // Clicks the row, answers the question and expects the messages that follow.
@@ -117,9 +117,9 @@ TEST_F(MultiUserTest, MasterArticleListsItsAuctionHousesAndHidesTheAuctionFields
     EXPECT_EQ(form.ListView1->topLevelItem(2)->text(1), QStringLiteral("12"));
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheet5)));
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheet2)));
-    EXPECT_FALSE(form.GroupBox2->isVisible());
-    EXPECT_EQ(form.Label8->text(), QStringLiteral("Preis"));
-    EXPECT_TRUE(form.Edit1->isEnabled());
+    EXPECT_FALSE(control<QGroupBox>(form, "GroupBox2")->isVisible());
+    EXPECT_EQ(control<QLabel>(form, "Label8")->text(), QStringLiteral("Preis"));
+    EXPECT_TRUE(control<QLineEdit>(form, "Edit1")->isEnabled());
 }
 
 TEST_F(MultiUserTest, EachEntryKeepsItsOwnRowAndLaterSavesUpdateIt)
@@ -128,20 +128,21 @@ TEST_F(MultiUserTest, EachEntryKeepsItsOwnRowAndLaterSavesUpdateIt)
     fillMaster(form, QStringLiteral("Taschenuhr"));
     switchTo(form, 1, true);
     ASSERT_EQ(form.editor().editorAukId(), 11);
-    EXPECT_FALSE(form.Edit1->isEnabled());
-    EXPECT_EQ(form.Label8->text(), QStringLiteral("Startpreis"));
+    EXPECT_FALSE(control<QLineEdit>(form, "Edit1")->isEnabled());
+    EXPECT_EQ(control<QLabel>(form, "Label8")->text(), QStringLiteral("Startpreis"));
     EXPECT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.TabSheet5)));
-    EXPECT_EQ(form.ComboBox1->count(), 3) << "the durations of the auction house";
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox1")->count(), 3) << "the durations of the auction house";
     fillHouseFields(form, QStringLiteral("12,50"));
 
     switchTo(form, 0, true);
     EXPECT_EQ(form.editor().editorAukId(), 0);
-    EXPECT_TRUE(form.Edit1->isEnabled());
-    form.Edit1->setText(QStringLiteral("Goldene Taschenuhr"));
+    EXPECT_TRUE(control<QLineEdit>(form, "Edit1")->isEnabled());
+    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("Goldene Taschenuhr"));
     switchTo(form, 1, true);
-    EXPECT_EQ(form.Edit4->text(), QStringLiteral("12,5")) << "the auction house's own row is shown again";
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("101"));
-    form.Edit4->setText(QStringLiteral("15"));
+    EXPECT_EQ(control<QLineEdit>(form, "Edit4")->text(), QStringLiteral("12,5"))
+        << "the auction house's own row is shown again";
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("101"));
+    control<QLineEdit>(form, "Edit4")->setText(QStringLiteral("15"));
     switchTo(form, 0, true);
 
     const std::vector<StoredRow> rows = multiUserRows();
@@ -157,7 +158,7 @@ TEST_F(MultiUserTest, EachEntryKeepsItsOwnRowAndLaterSavesUpdateIt)
     EXPECT_EQ(form.ListView1->topLevelItem(0)->text(1), QString::number(rows[0].id));
     EXPECT_FALSE(form.ListView1->topLevelItem(1)->icon(0).isNull()) << "marked as saved";
     EXPECT_TRUE(form.ListView1->topLevelItem(2)->icon(0).isNull());
-    EXPECT_EQ(loginContext().LastSavedListKind, 5);
+    EXPECT_EQ(form.savedListKind(), 5);
 }
 
 TEST_F(MultiUserTest, TheAuctionHouseLayoutLeavesTheDescriptionInTheMemo)
@@ -166,11 +167,43 @@ TEST_F(MultiUserTest, TheAuctionHouseLayoutLeavesTheDescriptionInTheMemo)
     fillMaster(form, QStringLiteral("Taschenuhr"));
     switchTo(form, 1, true);
     ASSERT_EQ(form.editor().editorAukId(), 11);
-    const int state = form.Description->DescriptionState();
+    const int state = control<DescriptionEditor>(form, "Description")->DescriptionState();
     form.PageControl1->setCurrentWidget(form.TabSheet1);
     form.PageControl1->setCurrentWidget(form.TabSheet7);
-    EXPECT_EQ(form.Description->DescriptionState(), state) << "no exchange between memo and editing view";
-    EXPECT_EQ(form.Description->description(), QStringLiteral("<p>Gut erhalten</p>"));
+    EXPECT_EQ(control<DescriptionEditor>(form, "Description")->DescriptionState(), state)
+        << "no exchange between memo and editing view";
+    EXPECT_EQ(control<DescriptionEditor>(form, "Description")->description(), QStringLiteral("<p>Gut erhalten</p>"));
+}
+
+// Both layouts read back every field they were shown, the fields they hide included.
+TEST_F(MultiUserTest, BothLayoutsReadBackWhatTheyShow)
+{
+    TForm8 &form = openMaster();
+    ListingDraft master = form.draft();
+    master.title = QStringLiteral("Goldene Taschenuhr");
+    master.description = QStringLiteral("<p>Gut erhalten</p>");
+    master.ownArticleNo = QStringLiteral("U-17");
+    master.startPrice = QStringLiteral("9,50");
+    master.pictures[0] = writeJpeg(QStringLiteral("uhr.jpg"), 640, 480);
+    form.showDraft(master);
+    EXPECT_EQ(differences(master, form.draft()), QStringList());
+
+    switchTo(form, 1, true);
+    ASSERT_EQ(form.editor().editorAukId(), 11);
+    ListingDraft house = form.draft();
+    house.categoryId = QStringLiteral("101");
+    house.durationIndex = 2;
+    house.conditionIndex = 3;
+    house.paymentPositions = {0, 2};
+    house.bold = true;
+    house.gallery = true;
+    house.buyerPays = true;
+    house.costsGiven = true;
+    house.shippingMethod = QStringLiteral("DPD");
+    house.shippingCost = QStringLiteral("5,90");
+    house.pictures[1] = writeJpeg(QStringLiteral("uhr2.jpg"), 640, 480);
+    form.showDraft(house);
+    EXPECT_EQ(differences(house, form.draft()), QStringList());
 }
 
 TEST_F(MultiUserTest, FailedCheckWritesNothingAndStays)

@@ -56,17 +56,18 @@ TEST_F(TForm8Test, OpensWithTheHousesListsAndTheAccountsLocation)
     EXPECT_EQ(form.objectName(), QStringLiteral("TForm8"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Auktion einstellen"));
     EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
-    EXPECT_EQ(items(form.ComboBox1), (QStringList{"3 Tage", "7 Tage", "10 Tage"}));
-    EXPECT_EQ(items(form.ComboBox2), (QStringList{"Antiquitäten & Kunst", "Briefmarken"}));
-    EXPECT_EQ(items(form.Zustand), (QStringList{"Neu", "Neuwertig", "Sehr gut", "Gut", "Gebraucht", "Defekt"}));
-    EXPECT_EQ(form.ListBox7->count(), 3);
-    EXPECT_EQ(form.Edit5->text(), QStringLiteral("50667"));
-    EXPECT_EQ(form.Edit6->text(), QStringLiteral("Köln"));
+    EXPECT_EQ(items(control<QComboBox>(form, "ComboBox1")), (QStringList{"3 Tage", "7 Tage", "10 Tage"}));
+    EXPECT_EQ(items(control<QComboBox>(form, "ComboBox2")), (QStringList{"Antiquitäten & Kunst", "Briefmarken"}));
+    EXPECT_EQ(items(control<QComboBox>(form, "Zustand")),
+        (QStringList{"Neu", "Neuwertig", "Sehr gut", "Gut", "Gebraucht", "Defekt"}));
+    EXPECT_EQ(control<QListWidget>(form, "ListBox7")->count(), 3);
+    EXPECT_EQ(control<QLineEdit>(form, "Edit5")->text(), QStringLiteral("50667"));
+    EXPECT_EQ(control<QLineEdit>(form, "Edit6")->text(), QStringLiteral("Köln"));
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet2);
-    EXPECT_TRUE(form.Label5->isHidden());
-    EXPECT_TRUE(form.Edit2->isHidden());
-    EXPECT_FALSE(form.RadioButton5->isHidden());
-    EXPECT_EQ(loginContext().LastSavedListKind, -1);
+    EXPECT_TRUE(control<QLabel>(form, "Label5")->isHidden());
+    EXPECT_TRUE(control<QLineEdit>(form, "Edit2")->isHidden());
+    EXPECT_FALSE(control<QRadioButton>(form, "RadioButton5")->isHidden());
+    EXPECT_FALSE(form.savedListKind().has_value());
 }
 
 TEST_F(TForm8Test, WithoutFixedPriceAndRelistingItOpensOnAllgemein)
@@ -76,9 +77,9 @@ TEST_F(TForm8Test, WithoutFixedPriceAndRelistingItOpensOnAllgemein)
     TForm8 &form = openEditor();
     EXPECT_FALSE(tabShown(form, form.TabSheet2));
     EXPECT_EQ(form.PageControl1->currentWidget(), form.TabSheet7);
-    EXPECT_TRUE(form.Auktionstyp_Festpreis->isHidden());
-    EXPECT_FALSE(form.Auktionstyp_Festpreis->isEnabled());
-    EXPECT_TRUE(form.Auktionstyp_auktion->isChecked());
+    EXPECT_TRUE(control<QRadioButton>(form, "Auktionstyp_Festpreis")->isHidden());
+    EXPECT_FALSE(control<QRadioButton>(form, "Auktionstyp_Festpreis")->isEnabled());
+    EXPECT_TRUE(control<QRadioButton>(form, "Auktionstyp_auktion")->isChecked());
 }
 
 TEST_F(TForm8Test, RelistingCountsFollowTheHousesMaximum)
@@ -87,55 +88,57 @@ TEST_F(TForm8Test, RelistingCountsFollowTheHousesMaximum)
     setHouse(QStringLiteral("wiedereinstellen_anz"), 1);
     {
         TForm8 &form = openEditor();
-        EXPECT_EQ(items(form.ComboBox9), (QStringList{"0", "1"}));
-        EXPECT_EQ(form.Label31->text(), QStringLiteral("Soll der Artikel nach Ablauf wiedereingestellt werden?"));
-        EXPECT_EQ(form.Label62->text(), QStringLiteral("0=nein bzw. 1=ja"));
-        EXPECT_FALSE(form.ComboBox9->isHidden());
+        EXPECT_EQ(items(control<QComboBox>(form, "ComboBox9")), (QStringList{"0", "1"}));
+        EXPECT_EQ(control<QLabel>(form, "Label31")->text(),
+            QStringLiteral("Soll der Artikel nach Ablauf wiedereingestellt werden?"));
+        EXPECT_EQ(control<QLabel>(form, "Label62")->text(), QStringLiteral("0=nein bzw. 1=ja"));
+        EXPECT_FALSE(control<QComboBox>(form, "ComboBox9")->isHidden());
     }
     setHouse(QStringLiteral("wiedereinstellen_anz"), -1);
     TForm8 &form = openEditor();
-    EXPECT_EQ(form.ComboBox9->count(), 0);
-    EXPECT_FALSE(form.ComboBox9->isHidden());
-    EXPECT_EQ(form.Label62->text(), QStringLiteral("Mal"));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox9")->count(), 0);
+    EXPECT_FALSE(control<QComboBox>(form, "ComboBox9")->isHidden());
+    EXPECT_EQ(control<QLabel>(form, "Label62")->text(), QStringLiteral("Mal"));
 }
 
 TEST_F(TForm8Test, ConditionsWithAGapCloseUp)
 {
     setHouse(QStringLiteral("zust2"), QString());
     TForm8 &form = openEditor();
-    EXPECT_EQ(form.Zustand->count(), 5);
-    EXPECT_EQ(form.Zustand->itemText(1), QStringLiteral("Sehr gut"));
+    EXPECT_EQ(control<QComboBox>(form, "Zustand")->count(), 5);
+    EXPECT_EQ(control<QComboBox>(form, "Zustand")->itemText(1), QStringLiteral("Sehr gut"));
 }
 
 TEST_F(TForm8Test, TypOneHidesEveryPriceLabel)
 {
     setHouse(QStringLiteral("typ"), 1);
     TForm8 &form = openEditor();
-    for (QLabel *price : {form.Label41, form.Label42, form.Label43, form.Label60, form.Label61})
+    for (QLabel *price : {control<QLabel>(form, "Label41"), control<QLabel>(form, "Label42"),
+             control<QLabel>(form, "Label43"), control<QLabel>(form, "Label60"), control<QLabel>(form, "Label61")})
         EXPECT_TRUE(price->isHidden()) << price->objectName().toStdString();
-    for (QLabel *price : form.PicturePrices)
+    for (QLabel *price : controls<QLabel>(form, {"Label38", "Label39", "Label40"}))
         EXPECT_TRUE(price->isHidden()) << price->objectName().toStdString();
-    for (QLabel *fee : form.FeeLabels)
+    for (QLabel *fee : controls<QLabel>(form, {"Label49", "Label50", "Label51", "Label52", "FeeNote"}))
         EXPECT_TRUE(fee->isHidden()) << fee->objectName().toStdString();
-    EXPECT_FALSE(form.Label72->isHidden());
+    EXPECT_FALSE(control<QLabel>(form, "Label72")->isHidden());
 }
 
 TEST_F(TForm8Test, ShopArticleUsesShopDurationsAndFixedPriceTheRegularOnes)
 {
     TForm8 &form = openEditor();
-    form.ComboBox1->setCurrentIndex(1);
-    form.RadioButton9->setChecked(true);
-    EXPECT_EQ(items(form.ComboBox1), (QStringList{"30 Tage", "90 Tage"}));
-    EXPECT_EQ(form.ComboBox1->currentIndex(), 1);
-    form.ComboBox1->setCurrentIndex(1);
-    form.Auktionstyp_Festpreis->setChecked(true);
-    EXPECT_EQ(items(form.ComboBox1), (QStringList{"3 Tage", "7 Tage", "10 Tage"}));
-    EXPECT_TRUE(form.Label8->isHidden());
-    EXPECT_FALSE(form.sofortkauf->isHidden());
-    form.Auktionstyp_auktion->setChecked(true);
-    EXPECT_TRUE(form.sofortkauf->isHidden());
-    EXPECT_FALSE(form.Edit4->isHidden());
-    EXPECT_FALSE(form.Edit10->isHidden());
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+    control<QRadioButton>(form, "RadioButton9")->setChecked(true);
+    EXPECT_EQ(items(control<QComboBox>(form, "ComboBox1")), (QStringList{"30 Tage", "90 Tage"}));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox1")->currentIndex(), 1);
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+    control<QRadioButton>(form, "Auktionstyp_Festpreis")->setChecked(true);
+    EXPECT_EQ(items(control<QComboBox>(form, "ComboBox1")), (QStringList{"3 Tage", "7 Tage", "10 Tage"}));
+    EXPECT_TRUE(control<QLabel>(form, "Label8")->isHidden());
+    EXPECT_FALSE(control<QLineEdit>(form, "sofortkauf")->isHidden());
+    control<QRadioButton>(form, "Auktionstyp_auktion")->setChecked(true);
+    EXPECT_TRUE(control<QLineEdit>(form, "sofortkauf")->isHidden());
+    EXPECT_FALSE(control<QLineEdit>(form, "Edit4")->isHidden());
+    EXPECT_FALSE(control<QLineEdit>(form, "Edit10")->isHidden());
 }
 
 TEST_F(TForm8Test, LeavingTheAuctionShopResetsTheCascadeToTheCategoryTree)
@@ -143,35 +146,35 @@ TEST_F(TForm8Test, LeavingTheAuctionShopResetsTheCascadeToTheCategoryTree)
     addCategory("7", "Laden", "0", QStringLiteral("auctions_shop_cat"));
     addCategory("70", "Regal", "7", QStringLiteral("auctions_shop_cat"));
     TForm8 &form = openEditor();
-    pick(form.ComboBox2, 0);
-    EXPECT_EQ(form.ComboBox3->count(), 2);
-    form.RadioButton5->setChecked(true);
-    EXPECT_EQ(items(form.ComboBox2), (QStringList{"Laden"}));
-    EXPECT_EQ(form.ComboBox3->count(), 0);
-    pick(form.ComboBox2, 0);
-    pick(form.ComboBox3, 0);
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("70"));
-    form.Auktionstyp_auktion->setChecked(true);
-    EXPECT_EQ(items(form.ComboBox2), (QStringList{"Antiquitäten & Kunst", "Briefmarken"}));
-    EXPECT_EQ(form.ComboBox3->count(), 0);
-    EXPECT_EQ(form.ComboBox3->styleSheet(), QStringLiteral("QComboBox { background: silver; }"));
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("0"));
+    pick(control<QComboBox>(form, "ComboBox2"), 0);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox3")->count(), 2);
+    control<QRadioButton>(form, "RadioButton5")->setChecked(true);
+    EXPECT_EQ(items(control<QComboBox>(form, "ComboBox2")), (QStringList{"Laden"}));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox3")->count(), 0);
+    pick(control<QComboBox>(form, "ComboBox2"), 0);
+    pick(control<QComboBox>(form, "ComboBox3"), 0);
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("70"));
+    control<QRadioButton>(form, "Auktionstyp_auktion")->setChecked(true);
+    EXPECT_EQ(items(control<QComboBox>(form, "ComboBox2")), (QStringList{"Antiquitäten & Kunst", "Briefmarken"}));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox3")->count(), 0);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox3")->styleSheet(), QStringLiteral("QComboBox { background: silver; }"));
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("0"));
 }
 
 TEST_F(TForm8Test, CascadeChoosesLeavesAndEmptiesTheIdAboveThem)
 {
     TForm8 &form = openEditor();
-    pick(form.ComboBox2, 1);
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("2"));
-    EXPECT_EQ(form.Label67->text(), QStringLiteral("Briefmarken"));
-    pick(form.ComboBox2, 0);
-    pick(form.ComboBox3, 1);
-    EXPECT_EQ(form.Label3->text(), QString());
-    EXPECT_EQ(form.Label67->text(), QStringLiteral("Briefmarken"));
-    EXPECT_EQ(form.ComboBox4->styleSheet(), QStringLiteral("QComboBox { background: white; }"));
-    pick(form.ComboBox4, 0);
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("100"));
-    EXPECT_EQ(form.Label67->text(), QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
+    pick(control<QComboBox>(form, "ComboBox2"), 1);
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("2"));
+    EXPECT_EQ(control<QLabel>(form, "Label67")->text(), QStringLiteral("Briefmarken"));
+    pick(control<QComboBox>(form, "ComboBox2"), 0);
+    pick(control<QComboBox>(form, "ComboBox3"), 1);
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QString());
+    EXPECT_EQ(control<QLabel>(form, "Label67")->text(), QStringLiteral("Briefmarken"));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox4")->styleSheet(), QStringLiteral("QComboBox { background: white; }"));
+    pick(control<QComboBox>(form, "ComboBox4"), 0);
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("100"));
+    EXPECT_EQ(control<QLabel>(form, "Label67")->text(), QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
     EXPECT_EQ(form.draft().categoryId, QStringLiteral("100"));
 }
 
@@ -182,34 +185,35 @@ TEST_F(TForm8Test, ALeafWhosePathRunsInACircleIsNoCategory)
     addCategory("3", "Kreis", "31");
     addCategory("31", "Zurück", "3");
     TForm8 &form = openEditor();
-    pick(form.ComboBox2, 2);
+    pick(control<QComboBox>(form, "ComboBox2"), 2);
     prompts.expectMessage(QStringLiteral("Die Kategorie-ID exsistiert leider nicht!"));
-    pick(form.ComboBox3, 0);
-    EXPECT_EQ(form.Label67->text(), QStringLiteral("NICHT VORHANDEN!"));
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("0"));
+    pick(control<QComboBox>(form, "ComboBox3"), 0);
+    EXPECT_EQ(control<QLabel>(form, "Label67")->text(), QStringLiteral("NICHT VORHANDEN!"));
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("0"));
 }
 
 TEST_F(TForm8Test, SearchFillsEveryLevelAndSetsALeaf)
 {
     TForm8 &form = openEditor();
-    QTest::keyClicks(form.CategorySearchEdit, QStringLiteral("mo"));
-    EXPECT_TRUE(form.CategorySearchList->isHidden());
-    QTest::keyClicks(form.CategorySearchEdit, QStringLiteral("b"));
-    ASSERT_EQ(form.CategorySearchList->count(), 1);
-    EXPECT_EQ(form.CategorySearchList->item(0)->text(), QStringLiteral("Antiquitäten & Kunst > Möbel"));
-    form.CategorySearchList->setCurrentRow(0);
-    form.searchHitChosen(0);
-    EXPECT_EQ(form.ComboBox2->currentText(), QStringLiteral("Antiquitäten & Kunst"));
-    EXPECT_EQ(form.ComboBox3->currentText(), QStringLiteral("Möbel"));
-    EXPECT_EQ(form.ComboBox4->count(), 2);
-    EXPECT_EQ(form.Label3->text(), QString());
-    form.CategorySearchEdit->clear();
-    QTest::keyClicks(form.CategorySearchEdit, QStringLiteral("BAROCK"));
-    ASSERT_EQ(form.CategorySearchList->count(), 1);
-    form.searchHitChosen(0);
-    EXPECT_EQ(form.ComboBox4->currentText(), QStringLiteral("Barock"));
-    EXPECT_EQ(form.Label3->text(), QStringLiteral("100"));
-    EXPECT_EQ(form.Label67->text(), QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
+    QTest::keyClicks(control<QLineEdit>(form, "CategorySearchEdit"), QStringLiteral("mo"));
+    EXPECT_TRUE(control<QListWidget>(form, "CategorySearchList")->isHidden());
+    QTest::keyClicks(control<QLineEdit>(form, "CategorySearchEdit"), QStringLiteral("b"));
+    ASSERT_EQ(control<QListWidget>(form, "CategorySearchList")->count(), 1);
+    EXPECT_EQ(control<QListWidget>(form, "CategorySearchList")->item(0)->text(),
+        QStringLiteral("Antiquitäten & Kunst > Möbel"));
+    control<QListWidget>(form, "CategorySearchList")->setCurrentRow(0);
+    form.TabSheet7->searchHitChosen(0);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("Antiquitäten & Kunst"));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox3")->currentText(), QStringLiteral("Möbel"));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox4")->count(), 2);
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QString());
+    control<QLineEdit>(form, "CategorySearchEdit")->clear();
+    QTest::keyClicks(control<QLineEdit>(form, "CategorySearchEdit"), QStringLiteral("BAROCK"));
+    ASSERT_EQ(control<QListWidget>(form, "CategorySearchList")->count(), 1);
+    form.TabSheet7->searchHitChosen(0);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox4")->currentText(), QStringLiteral("Barock"));
+    EXPECT_EQ(control<QLabel>(form, "Label3")->text(), QStringLiteral("100"));
+    EXPECT_EQ(control<QLabel>(form, "Label67")->text(), QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
 }
 
 struct ShippingCase {
@@ -227,12 +231,12 @@ TEST_P(TForm8ShippingTest, BuyerPaysShowsThePanelOfTheMode)
     setHouse(QStringLiteral("versandangabe"), c.mode);
     TForm8 &form = openEditor();
     form.PageControl1->setCurrentWidget(form.TabSheet3);
-    form.RadioButton2->click();
-    EXPECT_EQ(form.versand_k->isVisible(), c.details);
-    EXPECT_EQ(!form.versicherung->isHidden(), c.insuranceList);
-    EXPECT_EQ(!form.Edit8->isHidden(), c.secondRow);
-    form.RadioButton1->click();
-    EXPECT_FALSE(form.versand_k->isVisible());
+    control<QRadioButton>(form, "RadioButton2")->click();
+    EXPECT_EQ(control<QFrame>(form, "versand_k")->isVisible(), c.details);
+    EXPECT_EQ(!control<QComboBox>(form, "versicherung")->isHidden(), c.insuranceList);
+    EXPECT_EQ(!control<QLineEdit>(form, "Edit8")->isHidden(), c.secondRow);
+    control<QRadioButton>(form, "RadioButton1")->click();
+    EXPECT_FALSE(control<QFrame>(form, "versand_k")->isVisible());
 }
 
 // Shipping terms shown from a draft are read back unchanged, with the panels the terms
@@ -258,8 +262,8 @@ TEST_P(TForm8ShippingTest, ShippingTermsComeBackAsShown)
             EXPECT_EQ(read.costsGiven, costsGiven);
             EXPECT_EQ(read.shippingMethod, method);
             EXPECT_EQ(read.shippingCost, QStringLiteral("4,9"));
-            EXPECT_EQ(form.versand_k->isVisible(), buyerPays && c.details);
-            EXPECT_EQ(!form.versandkosten->isHidden(), costsGiven);
+            EXPECT_EQ(control<QFrame>(form, "versand_k")->isVisible(), buyerPays && c.details);
+            EXPECT_EQ(!control<QFrame>(form, "versandkosten")->isHidden(), costsGiven);
         }
     }
 }
@@ -272,14 +276,14 @@ TEST_F(TForm8Test, ModeFourOffersShippingInformationInTheSecondRow)
 {
     setHouse(QStringLiteral("versandangabe"), 4);
     TForm8 &form = openEditor();
-    form.RadioButton2->click();
-    EXPECT_EQ(form.Label17->text(), QStringLiteral("Versandinformation"));
-    EXPECT_TRUE(form.ComboBox12->isHidden());
-    EXPECT_TRUE(form.Edit7->isHidden());
-    EXPECT_TRUE(form.Label18->isHidden());
-    EXPECT_EQ(form.versicherung->count(), 30);
-    EXPECT_EQ(form.ComboBox12->count(), 30);
-    form.versicherung->setCurrentIndex(4);
+    control<QRadioButton>(form, "RadioButton2")->click();
+    EXPECT_EQ(control<QLabel>(form, "Label17")->text(), QStringLiteral("Versandinformation"));
+    EXPECT_TRUE(control<QComboBox>(form, "ComboBox12")->isHidden());
+    EXPECT_TRUE(control<QLineEdit>(form, "Edit7")->isHidden());
+    EXPECT_TRUE(control<QLabel>(form, "Label18")->isHidden());
+    EXPECT_EQ(control<QComboBox>(form, "versicherung")->count(), 30);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox12")->count(), 30);
+    control<QComboBox>(form, "versicherung")->setCurrentIndex(4);
     EXPECT_EQ(form.draft().shippingMethod, QStringLiteral("Post Bücher - Warensendung (Inland)"));
 }
 
@@ -291,14 +295,14 @@ TEST_F(TForm8Test, ANewListingHasTheFirstDurationButNoCountryAndNoShippingInform
     Statement::run(
         *db, QStringLiteral("INSERT INTO land (id, land, aukid) VALUES (1, 'Deutschland', 11), (2, 'Österreich', 11)"));
     TForm8 &form = openEditor();
-    ASSERT_EQ(form.ComboBox10->count(), 2);
+    ASSERT_EQ(control<QComboBox>(form, "ComboBox10")->count(), 2);
     const ListingDraft fresh = form.draft();
-    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox1")->currentIndex(), 0);
     EXPECT_EQ(fresh.durationIndex, 0);
-    EXPECT_EQ(form.ComboBox10->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox10")->currentIndex(), -1);
     EXPECT_EQ(fresh.country, QString());
-    form.RadioButton2->click();
-    EXPECT_EQ(form.versicherung->currentIndex(), -1);
+    control<QRadioButton>(form, "RadioButton2")->click();
+    EXPECT_EQ(control<QComboBox>(form, "versicherung")->currentIndex(), -1);
     EXPECT_EQ(form.draft().shippingMethod, QString());
     ListingDraft checked = form.draft();
     ListingValues values;
@@ -337,22 +341,22 @@ TEST_F(TForm8Test, ExtrasAndPicturesShowTheHousePrices)
             EXPECT_EQ(form.optionPriceLabel(extra)->text(), QString::fromUtf8(c.shown[static_cast<size_t>(extra - 1)]))
                 << extra;
         EXPECT_EQ(form.optionPriceLabel(OptionPriceLabels::SecondPicture)->objectName(), QStringLiteral("Label39"));
-        EXPECT_EQ(form.Label19->text(), QString::fromUtf8(c.money));
-        EXPECT_EQ(form.Label20->text(), QString::fromUtf8(c.money));
+        EXPECT_EQ(control<QLabel>(form, "Label19")->text(), QString::fromUtf8(c.money));
+        EXPECT_EQ(control<QLabel>(form, "Label20")->text(), QString::fromUtf8(c.money));
     }
 }
 
 TEST_F(TForm8Test, NoChosenShippingMethodIsAnEmptyTextNotThePrompt)
 {
     TForm8 &form = openEditor();
-    EXPECT_EQ(form.ComboBox12->currentText(), QStringLiteral("-- Bitte wählen"));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox12")->currentText(), QStringLiteral("-- Bitte wählen"));
     EXPECT_EQ(form.draft().shippingMethod, QString());
     ListingDraft shown = form.draft();
     shown.buyerPays = true;
     shown.shippingMethod = QStringLiteral("Brieftaube");
     form.showDraft(shown);
     EXPECT_EQ(form.draft().shippingMethod, QString()) << "no entry of the list has that text";
-    EXPECT_EQ(form.ComboBox12->currentText(), QStringLiteral("-- Bitte wählen"));
+    EXPECT_EQ(control<QComboBox>(form, "ComboBox12")->currentText(), QStringLiteral("-- Bitte wählen"));
 }
 
 TEST_F(TForm8Test, ExtendedShippingShowsTheGridWhenCostsAreGiven)
@@ -361,30 +365,61 @@ TEST_F(TForm8Test, ExtendedShippingShowsTheGridWhenCostsAreGiven)
         setHouse(QStringLiteral("versandangabe_extra"), extra);
         TForm8 &form = openEditor();
         form.PageControl1->setCurrentWidget(form.TabSheet3);
-        form.RadioButton2->click();
-        form.RadioButton4->click();
-        EXPECT_TRUE(form.versandkosten->isVisible());
-        EXPECT_EQ(form.Label64->isVisible(), extra == 1);
-        for (QLineEdit *edit : form.ExtendedCosts)
+        control<QRadioButton>(form, "RadioButton2")->click();
+        control<QRadioButton>(form, "RadioButton4")->click();
+        EXPECT_TRUE(control<QFrame>(form, "versandkosten")->isVisible());
+        EXPECT_EQ(control<QLabel>(form, "Label64")->isVisible(), extra == 1);
+        for (QLineEdit *edit : controls<QLineEdit>(form, {"Edit12", "Edit14", "Edit13", "Edit15"}))
             EXPECT_EQ(edit->isVisible(), extra == 1) << edit->objectName().toStdString();
-        form.RadioButton3->click();
-        EXPECT_FALSE(form.versandkosten->isVisible());
+        control<QRadioButton>(form, "RadioButton3")->click();
+        EXPECT_FALSE(control<QFrame>(form, "versandkosten")->isVisible());
+    }
+}
+
+// The check of the extended shipping details hides the insurance list; in the shipping-
+// information mode that list holds the method, and choosing who pays shows it again.
+TEST_F(TForm8Test, TheCheckOfExtendedShippingHidesTheInsuranceList)
+{
+    const struct {
+        int mode;
+        int extended;
+        bool costsGiven;
+        bool hidden;
+    } cases[] = {{1, 1, true, true}, {4, 1, true, true}, {1, 0, true, false}, {4, 0, true, false}, {4, 1, false, false},
+        {0, 1, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message()
+            << "mode " << c.mode << ", extended " << c.extended << ", costs given " << c.costsGiven);
+        setHouse(QStringLiteral("versandangabe"), c.mode);
+        setHouse(QStringLiteral("versandangabe_extra"), c.extended);
+        TForm8 &form = openEditor();
+        ListingDraft shown = form.draft();
+        shown.buyerPays = true;
+        shown.costsGiven = c.costsGiven;
+        form.showDraft(shown);
+        const bool listedBefore = !control<QComboBox>(form, "versicherung")->isHidden();
+        form.CheckListing(ListingCheck::Mode::Full, false);
+        EXPECT_EQ(control<QComboBox>(form, "versicherung")->isHidden(), c.hidden || !listedBefore);
+        if (c.mode == 4 && c.hidden) {
+            control<QRadioButton>(form, "RadioButton2")->click();
+            EXPECT_FALSE(control<QComboBox>(form, "versicherung")->isHidden());
+        }
     }
 }
 
 TEST_F(TForm8Test, TwoPaymentMethodsAreJoinedAndRestored)
 {
     TForm8 &form = openEditor();
-    form.ListBox7->item(0)->setSelected(true);
-    form.ListBox7->item(2)->setSelected(true);
+    control<QListWidget>(form, "ListBox7")->item(0)->setSelected(true);
+    control<QListWidget>(form, "ListBox7")->item(2)->setSelected(true);
     const QStringList names = form.editor().paymentMethods();
     EXPECT_EQ(PaymentChoice::join(names, form.draft().paymentPositions), QStringLiteral("Überweisung,Barzahlung"));
     ListingDraft restored = form.draft();
     restored.paymentPositions = PaymentChoice::restore(names, QStringLiteral("Nachnahme, Barzahlung"));
     form.showDraft(restored);
-    EXPECT_FALSE(form.ListBox7->item(0)->isSelected());
-    EXPECT_TRUE(form.ListBox7->item(1)->isSelected());
-    EXPECT_TRUE(form.ListBox7->item(2)->isSelected());
+    EXPECT_FALSE(control<QListWidget>(form, "ListBox7")->item(0)->isSelected());
+    EXPECT_TRUE(control<QListWidget>(form, "ListBox7")->item(1)->isSelected());
+    EXPECT_TRUE(control<QListWidget>(form, "ListBox7")->item(2)->isSelected());
 }
 
 TEST_F(TForm8Test, PictureSlotsFillInOrderThroughTheDialog)
@@ -393,39 +428,39 @@ TEST_F(TForm8Test, PictureSlotsFillInOrderThroughTheDialog)
     const QString first = writeJpeg(QStringLiteral("eins.jpg"), 640, 480);
     const QString second = writeJpeg(QStringLiteral("zwei.jpg"), 640, 480);
     prompts.expectMessage(QStringLiteral("Bitte wähle ersteinmal das 1. Bild aus"));
-    form.ImageClick(2);
+    form.TabSheet3->ImageClick(2);
     prompts.expectOpenFile(first);
     loginContext().LastPictureFolder.clear();
-    form.ImageClick(1);
-    EXPECT_EQ(prompts.lastStartDir(), TForm8::sellersPictureFolder()) << "never the program's own folder";
+    form.TabSheet3->ImageClick(1);
+    EXPECT_EQ(prompts.lastStartDir(), PresentationPage::sellersPictureFolder()) << "never the program's own folder";
     EXPECT_NE(prompts.lastStartDir(), dir.path());
     EXPECT_EQ(form.draft().pictures[0], first);
-    EXPECT_TRUE(form.Label36->isHidden());
-    EXPECT_FALSE(form.Images[0]->pixmap().isNull());
+    EXPECT_TRUE(control<QLabel>(form, "Label36")->isHidden());
+    EXPECT_FALSE(control<QLabel>(form, "Image1")->pixmap().isNull());
     EXPECT_EQ(loginContext().LastPictureFolder, dir.path());
     prompts.expectMessage(QStringLiteral("Bitte wähle ersteinmal das 1. bzw 2. Bild aus"));
-    form.ImageClick(3);
+    form.TabSheet3->ImageClick(3);
     prompts.expectOpenFile(second);
-    form.ImageClick(2);
+    form.TabSheet3->ImageClick(2);
     EXPECT_EQ(prompts.lastStartDir(), dir.path()) << "the folder of the last picture";
     prompts.expectMessage(QStringLiteral("Bitte lösche ersteinmal das 2. bzw 3. Bild!"));
-    form.RemoveButtons[0]->click();
+    control<QPushButton>(form, "Button2")->click();
     EXPECT_EQ(form.draft().pictures[0], first);
-    form.RemoveButtons[1]->click();
-    form.RemoveButtons[0]->click();
+    control<QPushButton>(form, "Button3")->click();
+    control<QPushButton>(form, "Button2")->click();
     EXPECT_EQ(form.draft().pictures[0], QString());
-    EXPECT_FALSE(form.Label36->isHidden());
+    EXPECT_FALSE(control<QLabel>(form, "Label36")->isHidden());
 }
 
 TEST_F(TForm8Test, ACancelledDialogAndANonPictureLeaveTheSlotEmpty)
 {
     TForm8 &form = openEditor();
     prompts.expectOpenFile(QString());
-    form.ImageClick(1);
+    form.TabSheet3->ImageClick(1);
     dir.writeFile(QStringLiteral("kaputt.jpg"), "kein Bild");
     prompts.expectOpenFile(dir.file(QStringLiteral("kaputt.jpg")));
     prompts.expectMessage(QStringLiteral("Das Bild kann nicht geladen werden.*"));
-    form.ImageClick(1);
+    form.TabSheet3->ImageClick(1);
     EXPECT_EQ(form.draft().pictures[0], QString());
 }
 
@@ -449,13 +484,13 @@ TEST_F(TForm8Test, ADroppedJpegIsTakenLikeAChosenOne)
     TForm8 &form = openEditor();
     const QString path = writeJpeg(QStringLiteral("gezogen.jpg"), 320, 240);
     prompts.expectMessage(QStringLiteral("Bitte wähle ersteinmal das 1. bzw 2. Bild aus"));
-    EXPECT_TRUE(dropFile(form.PictureBoxes[2], path));
+    EXPECT_TRUE(dropFile(control<QGroupBox>(form, "Bild3"), path));
     EXPECT_EQ(form.draft().pictures[2], QString());
-    EXPECT_TRUE(dropFile(form.PictureBoxes[0], path));
+    EXPECT_TRUE(dropFile(control<QGroupBox>(form, "Bild1"), path));
     EXPECT_EQ(form.draft().pictures[0], path);
-    EXPECT_TRUE(form.Label36->isHidden());
+    EXPECT_TRUE(control<QLabel>(form, "Label36")->isHidden());
     dir.writeFile(QStringLiteral("notiz.txt"), "Text");
-    EXPECT_FALSE(dropFile(form.PictureBoxes[1], dir.file(QStringLiteral("notiz.txt"))));
+    EXPECT_FALSE(dropFile(control<QGroupBox>(form, "Bild2"), dir.file(QStringLiteral("notiz.txt"))));
     EXPECT_EQ(form.draft().pictures[1], QString());
 }
 
@@ -483,7 +518,7 @@ TEST_F(TForm8Test, ARealMessageBoxClosesAndTheEditorStays)
         }
     });
     closer.start(20);
-    form.ImageClick(2);
+    form.TabSheet3->ImageClick(2);
     closer.stop();
     setPrompter(&prompts);
     EXPECT_TRUE(closed);

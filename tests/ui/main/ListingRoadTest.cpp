@@ -8,14 +8,19 @@
 #include "store/OptionFile.h"
 #include "store/PictureFolder.h"
 #include "store/Statement.h"
+#include "tests/support/FormControl.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
 #include "tests/ui/editor/description/ViewWaits.h"
+#include "tests/ui/main/ExchangeWindowRun.h"
+#include "ui/editor/DescriptionEditorPage.h"
+#include "ui/editor/EndPage.h"
+#include "ui/editor/GeneralPage.h"
+#include "ui/editor/PresentationPage.h"
 #include "ui/editor/TForm8.h"
 #include "ui/editor/description/DescriptionEditor.h"
 #include "ui/editor/description/EditingView.h"
 #include "ui/exchange/TForm5.h"
-#include "tests/ui/main/ExchangeWindowRun.h"
 #include "ui/main/TForm1.h"
 
 #include <QComboBox>
@@ -100,18 +105,18 @@ protected:
         editor.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
         editor.PageControl1->setCurrentWidget(editor.TabSheet7);
-        QTest::keyClicks(editor.Edit1, Title);
-        QTest::keyClicks(editor.Edit5, QStringLiteral("50667"));
-        editor.Edit6->insert(QStringLiteral("Köln"));
-        pick(editor.ComboBox2, QStringLiteral("Testkategorie"));
-        editor.Edit4->clear();
-        QTest::keyClicks(editor.Edit4, QStringLiteral("12,50"));
-        pick(editor.ComboBox1, QStringLiteral("7 Tage"));
-        editor.Zustand->setCurrentIndex(0);
-        editor.ListBox7->item(0)->setSelected(true);
+        QTest::keyClicks(control<QLineEdit>(editor, "Edit1"), Title);
+        QTest::keyClicks(control<QLineEdit>(editor, "Edit5"), QStringLiteral("50667"));
+        control<QLineEdit>(editor, "Edit6")->insert(QStringLiteral("Köln"));
+        pick(control<QComboBox>(editor, "ComboBox2"), QStringLiteral("Testkategorie"));
+        control<QLineEdit>(editor, "Edit4")->clear();
+        QTest::keyClicks(control<QLineEdit>(editor, "Edit4"), QStringLiteral("12,50"));
+        pick(control<QComboBox>(editor, "ComboBox1"), QStringLiteral("7 Tage"));
+        control<QComboBox>(editor, "Zustand")->setCurrentIndex(0);
+        control<QListWidget>(editor, "ListBox7")->item(0)->setSelected(true);
 
         editor.PageControl1->setCurrentWidget(editor.TabSheet1);
-        DescriptionEditor &description = *editor.Description;
+        DescriptionEditor &description = *control<DescriptionEditor>(editor, "Description");
         ASSERT_EQ(description.DescriptionState(), DescriptionEditor::ViewIsLive);
         cursorToEnd(description);
         typeIntoView(description, QStringLiteral("Gangwerk "));
@@ -124,16 +129,16 @@ protected:
 
         editor.PageControl1->setCurrentWidget(editor.TabSheet3);
         prompts.expectOpenFile(picturePath);
-        QTest::mouseClick(editor.Images[0], Qt::LeftButton);
+        QTest::mouseClick(control<QLabel>(editor, "Image1"), Qt::LeftButton);
         ASSERT_EQ(editor.draft().pictures[0], picturePath);
 
-        editor.ComboBox11->setCurrentIndex(0);
+        control<QComboBox>(editor, "ComboBox11")->setCurrentIndex(0);
         editor.PageControl1->setCurrentWidget(editor.TabSheet5);
         ASSERT_EQ(editor.PageControl1->currentWidget(), editor.TabSheet5) << "the check found something";
         summaryTitle = editor.findChild<QLabel *>(QStringLiteral("Label22"))->text();
         totalFee = editor.findChild<QLabel *>(QStringLiteral("Label52"))->text();
-        ASSERT_TRUE(editor.Button1->isVisible());
-        QTest::mouseClick(editor.Button1, Qt::LeftButton);
+        ASSERT_TRUE(control<QPushButton>(editor, "Button1")->isVisible());
+        QTest::mouseClick(control<QPushButton>(editor, "Button1"), Qt::LeftButton);
     }
 
     ServerFixture fixture;

@@ -3,9 +3,12 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "core/LoginContext.h"
-#include "store/Statement.h"
-#include "ui/editor/TForm8.h"
 #include "store/ListKinds.h"
+#include "store/Statement.h"
+#include "tests/support/FormControl.h"
+#include "ui/editor/GeneralPage.h"
+#include "ui/editor/PresentationPage.h"
+#include "ui/editor/TForm8.h"
 #include "ui/main/ListPanel.h"
 
 #include <QAction>
@@ -46,8 +49,10 @@ protected:
     {
         std::optional<Seen> seen;
         form->setEditorRunner([&seen](TForm8 &editor) {
-            seen = Seen{editor.windowTitle(), editor.Edit1->text(), editor.Button1->text(),
-                        editor.ComboBox11->currentIndex(), !editor.ComboBox11->isEnabled()};
+            seen = Seen{editor.windowTitle(), control<QLineEdit>(editor, "Edit1")->text(),
+                control<QPushButton>(editor, "Button1")->text(),
+                control<QComboBox>(editor, "ComboBox11")->currentIndex(),
+                !control<QComboBox>(editor, "ComboBox11")->isEnabled()};
         });
         command();
         return seen;
@@ -67,7 +72,8 @@ TEST_F(TForm1ListingCommandsTest, RunningListingsCannotBeEditedButCopied)
     ASSERT_TRUE(copy.has_value());
     EXPECT_EQ(copy->listingTitle, QStringLiteral("Laufende Uhr"));
     EXPECT_EQ(copy->saveCaption, QStringLiteral("&Artikel speichern"));
-    EXPECT_EQ(loginContext().LastSavedListKind, -1);
+    for (const int unchanged : {ListKinds::TransferList, ListKinds::ArticleMaster})
+        EXPECT_EQ(form->listView(unchanged)->topLevelItemCount(), 0) << "nothing was saved";
 }
 
 TEST_F(TForm1ListingCommandsTest, EditAndCopyByTheVisibleList)

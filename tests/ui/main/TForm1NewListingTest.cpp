@@ -4,7 +4,11 @@
 #include "tests/ui/main/MainWindowFixture.h"
 
 #include "core/LoginContext.h"
+#include "store/ListKinds.h"
 #include "store/Statement.h"
+#include "tests/support/FormControl.h"
+#include "ui/editor/GeneralPage.h"
+#include "ui/editor/PresentationPage.h"
 #include "ui/editor/TForm8.h"
 #include "ui/widgets/WidgetPrompter.h"
 
@@ -15,6 +19,7 @@
 #include <QMessageBox>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -48,10 +53,10 @@ TEST_F(TForm1NewListingTest, TheEditorOpensForANewListingAndSurvivesARealMessage
             if (!clicked) {
                 clicked = true;
                 shownTitle = editor->windowTitle();
-                shownTown = editor->Edit6->text();
-                categories = editor->ComboBox2->count();
+                shownTown = control<QLineEdit>(*editor, "Edit6")->text();
+                categories = control<QComboBox>(*editor, "ComboBox2")->count();
                 // The box opens in a slot of its own, so this timer keeps running to close it.
-                QTimer::singleShot(0, editor, [editor] { editor->ImageClick(2); });
+                QTimer::singleShot(0, editor, [editor] { editor->TabSheet3->ImageClick(2); });
             } else {
                 editor->reject();
             }
@@ -69,7 +74,8 @@ TEST_F(TForm1NewListingTest, TheEditorOpensForANewListingAndSurvivesARealMessage
     EXPECT_EQ(categories, 1);
     EXPECT_TRUE(boxClosed);
     EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(loginContext().LastSavedListKind, -1);
+    for (const int unchanged : {ListKinds::TransferList, ListKinds::ArticleMaster})
+        EXPECT_EQ(main.listView(unchanged)->topLevelItemCount(), 0) << "nothing was saved";
     EXPECT_EQ(main.findChildren<TForm8 *>().size(), 0);
 }
 
