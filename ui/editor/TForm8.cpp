@@ -7,8 +7,10 @@
 #include "listing/OptionPriceLabels.h"
 #include "listing/PaymentChoice.h"
 #include "store/FeeTables.h"
+#include "store/PictureError.h"
 #include "ui/editor/description/DescriptionEditor.h"
 #include "ui/editor/description/DescriptionPreview.h"
+#include "ui/editor/PictureSlotView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,8 +58,7 @@ void chooseEntry(QComboBox *list, const QString &text)
 {
     list->setCurrentIndex(text.isEmpty() ? -1 : list->findText(text));
 }
-const QString EmptyPictureText = QStringLiteral("Hier klicken\noder JPEG-Datei\nhierher ziehen");
-const QString PictureFilter = QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)");
+const QString EmptyPictureText = QStringLiteral("Hier klicken\noder Bilddatei\nhierher ziehen");
 
 template <typename T> T *named(T *widget, const char *name)
 {
@@ -424,7 +425,7 @@ QWidget *TForm8::buildPresentationPage()
     for (int slot = 1; slot <= PictureSlots::Count; ++slot)
         pictures->addWidget(buildPictureBox(slot));
     Label14 = label(QStringLiteral("Klicken Sie auf ein leeres Feld, um ein Bild auszuwählen, oder ziehen Sie eine "
-                                   "JPEG-Datei darauf. Der Preis jedes Bildes steht unten rechts."),
+                                   "Bilddatei darauf. Der Preis jedes Bildes steht unten rechts."),
         "Label14");
     Label14->setWordWrap(true);
     Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -457,20 +458,20 @@ QWidget *TForm8::buildPictureBox(int slot)
     box->setAcceptDrops(true);
     box->installEventFilter(this);
     auto *layout = new QGridLayout(box);
-    auto *image = new QLabel;
-    image->setObjectName(QStringLiteral("Image%1").arg(slot));
-    image->setFixedSize(180, 135);
-    image->setAlignment(Qt::AlignCenter);
-    image->setFrameShape(QFrame::Box);
-    image->setCursor(Qt::PointingHandCursor);
+    auto *view = new PictureSlotView(slot);
+    QLabel *image = view->image();
     image->setText(EmptyPictureText);
-    image->setToolTip(QStringLiteral("Klicken, um ein Bild zu wählen"));
     image->installEventFilter(this);
+    connect(view, &PictureSlotView::turnRequested, this, [this, slot](int quarterTurns) {
+        m_editor->pictures().turn(slot, quarterTurns);
+        showPicture(slot);
+    });
+    SlotViews[i] = view;
     auto *remove = new QPushButton(QStringLiteral("entfernen"));
     remove->setObjectName(QStringLiteral("Button%1").arg(slot + 1));
     auto *price = new QLabel(slot == 1 ? QStringLiteral("kostenlos") : QStringLiteral("0,30 €"));
     price->setObjectName(QStringLiteral("Label%1").arg(37 + slot));
-    layout->addWidget(image, 0, 0, 1, 2);
+    layout->addWidget(view, 0, 0, 1, 2);
     layout->addWidget(remove, 1, 0, Qt::AlignLeft);
     layout->addWidget(price, 1, 1, Qt::AlignRight);
     PictureBoxes[i] = box;
@@ -988,7 +989,7 @@ bool TForm8::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::DragEnter) {
         auto *drag = static_cast<QDragEnterEvent *>(event);
-        if (PictureSlots::isJpegFile(firstLocalFile(drag->mimeData())))
+        if (PictureSlots::isPictureFile(firstLocalFile(drag->mimeData())))
             drag->acceptProposedAction();
         return true;
     }
@@ -1017,7 +1018,7 @@ void TForm8::ImageClick(int slot)
     }
     const QString &last = loginContext().LastPictureFolder;
     const QString path = prompter().chooseOpenFile(
-        QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureFilter);
+        QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureSlots::fileFilter());
     if (path.isEmpty())
         return;
     loginContext().LastPictureFolder = PictureSlots::folderOf(path);
@@ -1031,11 +1032,10 @@ void TForm8::takePicture(int slot, const QString &path)
         prompter().showMessage(refusal);
         return;
     }
-    const QPixmap picture(path);
-    if (!PictureSlots::isJpegFile(path) || picture.isNull()) {
-        prompter().showMessage(
-            QStringLiteral("Das Bild kann nicht geladen werden. Bitte wählen Sie eine JPEG-Datei:\n") + path, {},
-            Prompter::Kind::Warning);
+    try {
+        SlotViews[static_cast<size_t>(slot - 1)]->check(path);
+    } catch (const PictureError &error) {
+        prompter().showMessage(error.text(), {}, Prompter::Kind::Warning);
         return;
     }
     m_editor->pictures().set(slot, path);
@@ -1056,16 +1056,12 @@ void TForm8::RemoveClick(int slot)
 void TForm8::showPicture(int slot)
 {
     const size_t i = static_cast<size_t>(slot - 1);
-    const QString path = m_editor->pictures().path(slot);
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
-    for (QLabel *target : {Images[i], Thumbnails[i]}) {
-        if (picture.isNull())
-            target->clear();
-        else
-            target->setPixmap(picture.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
+    const QImage picture = SlotViews[i]->show(m_editor->pictures(), EmptyPictureText);
     if (picture.isNull())
-        Images[i]->setText(EmptyPictureText);
+        Thumbnails[i]->clear();
+    else
+        Thumbnails[i]->setPixmap(QPixmap::fromImage(
+            picture.scaled(Thumbnails[i]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     Label36->setVisible(m_editor->pictures().noPicturesNote());
 }
 

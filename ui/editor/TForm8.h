@@ -16,6 +16,7 @@
 
 class DescriptionEditor;
 class DescriptionPreview;
+class PictureSlotView;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -174,6 +175,7 @@ public:
     // "Darstellung, Zahlung & Versand"
     std::array<QGroupBox *, PictureSlots::Count> PictureBoxes{};
     std::array<QLabel *, PictureSlots::Count> Images{};
+    std::array<PictureSlotView *, PictureSlots::Count> SlotViews{};
     std::array<QLabel *, PictureSlots::Count> PicturePrices{};
     std::array<QPushButton *, PictureSlots::Count> RemoveButtons{};
     QGroupBox *GroupBox2 = nullptr;

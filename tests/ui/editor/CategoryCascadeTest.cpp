@@ -2,9 +2,9 @@
 
 #include "tests/ui/editor/EditorFixture.h"
 
-#include "store/PictureFolder.h"
 #include "listing/CategoryCascade.h"
 #include "listing/PictureSlots.h"
+#include "store/PictureFolder.h"
 
 #include <QImageReader>
 
@@ -62,7 +62,8 @@ TEST_F(CategoryCascadeTest, AThreeLevelPathJoinsTheNamesFromTheTop)
     ASSERT_TRUE(cascade->pickPath({"1", "10", "101"}));
     EXPECT_EQ(cascade->chosenId(), QStringLiteral("101"));
     EXPECT_EQ(cascade->pathText(), QStringLiteral("Antiquitäten & Kunst > Möbel > Biedermeier"));
-    EXPECT_EQ(cascade->BuildCategoryPath(QStringLiteral("100")).text, QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
+    EXPECT_EQ(cascade->BuildCategoryPath(QStringLiteral("100")).text,
+        QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
 }
 
 TEST_F(CategoryCascadeTest, PickingHigherUpClearsTheLevelsBelow)
@@ -108,7 +109,7 @@ TEST_F(CategoryCascadeTest, TheShopTreeComparesIntegerIds)
     EXPECT_EQ(cascade->pathText(), QStringLiteral("Laden > Regal"));
 }
 
-class PictureSlotsTest : public EditorFixture {};
+class PictureSlotsTest : public EditorFixture { };
 
 TEST_F(PictureSlotsTest, SlotsFillAndEmptyInOrder)
 {
@@ -130,15 +131,60 @@ TEST_F(PictureSlotsTest, StorePictureScalesToFourHundredPixelsHigh)
     PictureSlots pictureSlots;
     pictureSlots.set(1, writeJpeg(QStringLiteral("gross.jpg"), 1200, 1600));
     pictureSlots.set(2, writeJpeg(QStringLiteral("flach.jpg"), 800, 400));
-    EXPECT_EQ(pictureSlots.StorePicture(QStringLiteral("save"), 3, 57, QStringLiteral("konto1"), dir.path()), QString());
-    const QString first = pictureSlots.StorePicture(QStringLiteral("save"), 1, 57, QStringLiteral("konto1"), dir.path());
-    const QString second = pictureSlots.StorePicture(QStringLiteral("save"), 2, 57, QStringLiteral("konto1"), dir.path());
+    EXPECT_EQ(
+        pictureSlots.StorePicture(QStringLiteral("save"), 3, 57, QStringLiteral("konto1"), dir.path()), QString());
+    const QString first
+        = pictureSlots.StorePicture(QStringLiteral("save"), 1, 57, QStringLiteral("konto1"), dir.path());
+    const QString second
+        = pictureSlots.StorePicture(QStringLiteral("save"), 2, 57, QStringLiteral("konto1"), dir.path());
     EXPECT_EQ(first, QStringLiteral("save1_57_konto1.jpg"));
     EXPECT_EQ(second, QStringLiteral("save2_57_konto1.jpg"));
     const PictureFolder folder(dir.path());
     EXPECT_EQ(QImageReader(folder.filePath(first)).size(), QSize(300, 400));
     EXPECT_EQ(QImageReader(folder.filePath(second)).size(), QSize(800, 400));
     EXPECT_TRUE(folder.filePath(first).endsWith(QStringLiteral("/pictures/save1_57_konto1.jpg")));
+}
+
+TEST_F(PictureSlotsTest, TurnsApplyToPreviewAndStoredPictureAndStartAnewWithEachPicture)
+{
+    PictureSlots pictureSlots;
+    pictureSlots.turn(1, 1);
+    EXPECT_EQ(pictureSlots.turns(1), 0) << "an empty slot has nothing to turn";
+    pictureSlots.set(1, writeJpeg(QStringLiteral("quer.jpg"), 1600, 1200));
+    const struct {
+        int turn, expectedTurns;
+        QSize stored, preview;
+    } steps[] = {
+        {1, 1, {300, 400}, {135, 180}},
+        {1, 2, {533, 400}, {180, 135}},
+        {-1, 1, {300, 400}, {135, 180}},
+        {-1, 0, {533, 400}, {180, 135}},
+        {-1, 3, {300, 400}, {135, 180}},
+    };
+    const PictureFolder folder(dir.path());
+    for (const auto &step : steps) {
+        pictureSlots.turn(1, step.turn);
+        EXPECT_EQ(pictureSlots.turns(1), step.expectedTurns);
+        const QString name
+            = pictureSlots.StorePicture(QStringLiteral("save"), 1, 58, QStringLiteral("konto1"), dir.path());
+        EXPECT_EQ(QImageReader(folder.filePath(name)).size(), step.stored) << step.expectedTurns;
+        const RgbImage preview = pictureSlots.preview(1, QSize(180, 180));
+        EXPECT_EQ(QSize(preview.width(), preview.height()), step.preview) << step.expectedTurns;
+    }
+    pictureSlots.set(1, writeJpeg(QStringLiteral("neu.jpg"), 1600, 1200));
+    EXPECT_EQ(pictureSlots.turns(1), 0);
+}
+
+TEST_F(PictureSlotsTest, PictureFilesAreKnownByTheirContent)
+{
+    const QString jpeg = writeJpeg(QStringLiteral("foto.png"), 64, 48);
+    QFile text(dir.path() + QStringLiteral("/brief.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Sehr geehrte Damen und Herren");
+    text.close();
+    EXPECT_TRUE(PictureSlots::isPictureFile(jpeg));
+    EXPECT_FALSE(PictureSlots::isPictureFile(text.fileName()));
+    EXPECT_FALSE(PictureSlots::isPictureFile(dir.path() + QStringLiteral("/fehlt.jpg")));
 }
 
 } // namespace
