@@ -95,8 +95,8 @@ QString PictureSlots::folderOf(const QString &path)
     return QFileInfo(path).absolutePath() + QLatin1Char('/');
 }
 
-QString PictureSlots::StorePicture(
-    const QString &prefix, int slot, int listingId, const QString &usern, const QString &programDir) const
+QString PictureSlots::StorePicture(const QString &prefix, int slot, int listingId, const QString &usern,
+                                   const QString &programDir) const
 {
     if (!occupied(slot))
         return {};

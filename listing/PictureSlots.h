@@ -47,8 +47,8 @@ public:
     // Writes the picture of a slot scaled to at most 400 pixels high into the program's
     // picture folder and returns its name; an empty slot gives an empty name. Raises
     // AppError when the picture cannot be read or written.
-    QString StorePicture(
-        const QString &prefix, int slot, int listingId, const QString &usern, const QString &programDir) const;
+    QString StorePicture(const QString &prefix, int slot, int listingId, const QString &usern,
+                         const QString &programDir) const;
     // Writes the picture of an occupied slot scaled to at most 400 pixels high into the
     // file targetPath. Raises AppError when the picture cannot be read or written.
     void storeScaled(int slot, const QString &targetPath) const;

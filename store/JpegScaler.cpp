@@ -73,12 +73,10 @@ void writeTarget(const QString &path, const QByteArray &bytes)
     const QFileInfo target(path);
     QTemporaryFile file(target.absolutePath() + QStringLiteral("/.scaled-XXXXXX.part"));
     const bool written = file.open() && file.write(bytes) == bytes.size() && file.flush()
-        && file.setPermissions(
-            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!written
-        || std::rename(
-               QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-            != 0)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                               | QFileDevice::ReadOther);
+    if (!written || std::rename(QFile::encodeName(file.fileName()).constData(),
+                                QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         throw AppError(QStringLiteral("Die Bilddatei %1 kann nicht geschrieben werden.").arg(path));
     file.setAutoRemove(false);
 }

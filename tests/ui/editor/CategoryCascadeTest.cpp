@@ -62,8 +62,7 @@ TEST_F(CategoryCascadeTest, AThreeLevelPathJoinsTheNamesFromTheTop)
     ASSERT_TRUE(cascade->pickPath({"1", "10", "101"}));
     EXPECT_EQ(cascade->chosenId(), QStringLiteral("101"));
     EXPECT_EQ(cascade->pathText(), QStringLiteral("Antiquitäten & Kunst > Möbel > Biedermeier"));
-    EXPECT_EQ(cascade->BuildCategoryPath(QStringLiteral("100")).text,
-        QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
+    EXPECT_EQ(cascade->BuildCategoryPath(QStringLiteral("100")).text, QStringLiteral("Antiquitäten & Kunst > Möbel > Barock"));
 }
 
 TEST_F(CategoryCascadeTest, PickingHigherUpClearsTheLevelsBelow)
@@ -109,7 +108,7 @@ TEST_F(CategoryCascadeTest, TheShopTreeComparesIntegerIds)
     EXPECT_EQ(cascade->pathText(), QStringLiteral("Laden > Regal"));
 }
 
-class PictureSlotsTest : public EditorFixture { };
+class PictureSlotsTest : public EditorFixture {};
 
 TEST_F(PictureSlotsTest, SlotsFillAndEmptyInOrder)
 {
@@ -131,12 +130,9 @@ TEST_F(PictureSlotsTest, StorePictureScalesToFourHundredPixelsHigh)
     PictureSlots pictureSlots;
     pictureSlots.set(1, writeJpeg(QStringLiteral("gross.jpg"), 1200, 1600));
     pictureSlots.set(2, writeJpeg(QStringLiteral("flach.jpg"), 800, 400));
-    EXPECT_EQ(
-        pictureSlots.StorePicture(QStringLiteral("save"), 3, 57, QStringLiteral("konto1"), dir.path()), QString());
-    const QString first
-        = pictureSlots.StorePicture(QStringLiteral("save"), 1, 57, QStringLiteral("konto1"), dir.path());
-    const QString second
-        = pictureSlots.StorePicture(QStringLiteral("save"), 2, 57, QStringLiteral("konto1"), dir.path());
+    EXPECT_EQ(pictureSlots.StorePicture(QStringLiteral("save"), 3, 57, QStringLiteral("konto1"), dir.path()), QString());
+    const QString first = pictureSlots.StorePicture(QStringLiteral("save"), 1, 57, QStringLiteral("konto1"), dir.path());
+    const QString second = pictureSlots.StorePicture(QStringLiteral("save"), 2, 57, QStringLiteral("konto1"), dir.path());
     EXPECT_EQ(first, QStringLiteral("save1_57_konto1.jpg"));
     EXPECT_EQ(second, QStringLiteral("save2_57_konto1.jpg"));
     const PictureFolder folder(dir.path());
