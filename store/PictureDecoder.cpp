@@ -53,6 +53,19 @@ struct Plan {
     int turns; // the seller's quarter turns, applied after the orientation
 };
 
+// More than any camera makes; a header claiming more is refused before anything is decoded.
+constexpr qint64 MaxPixels = 250'000'000;
+
+bool tooLarge(int width, int height)
+{
+    return static_cast<qint64>(width) * height > MaxPixels;
+}
+
+QString tooLargeReason(int width, int height)
+{
+    return QStringLiteral("Das Bild ist mit %1 × %2 Pixeln zu groß.").arg(width).arg(height);
+}
+
 Plan plan(const QSize &storedFull, int orientation, int turns, const SizeRule &sizeFor)
 {
     const bool swap = ExifOrientation::swapsSides(orientation) != (turns % 2 != 0);
@@ -218,6 +231,8 @@ RgbImage readJpeg(const Source &source, const SizeRule &sizeFor, int turns)
     }
     Plan wanted{};
     SrgbConversion colours;
+    const bool huge = ok && tooLarge(header.width, header.height);
+    ok = ok && !huge;
     if (ok) {
         wanted = plan(QSize(header.width, header.height), header.orientation, turns, sizeFor);
         using Input = SrgbConversion::Input;
@@ -230,6 +245,8 @@ RgbImage readJpeg(const Source &source, const SizeRule &sizeFor, int turns)
     jpeg_destroy_decompress(&job.info);
     if (file)
         std::fclose(file);
+    if (huge)
+        refuse(source, tooLargeReason(header.width, header.height));
     if (!ok)
         refuse(source, damaged(job.errors.message));
     return finish(decoded, wanted, header.cmyk ? nullptr : &colours);
@@ -323,6 +340,10 @@ RgbImage readHeif(const Source &source, const SizeRule &sizeFor, int turns)
         || heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok)
         refuse(source, damaged(opened.message));
     HeifPtr<heif_image_handle> handle(rawHandle);
+    const int fullWidth = heif_image_handle_get_width(handle.get());
+    const int fullHeight = heif_image_handle_get_height(handle.get());
+    if (tooLarge(fullWidth, fullHeight))
+        refuse(source, tooLargeReason(fullWidth, fullHeight));
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     heif_image *rawImage = nullptr;
     const heif_error decodedError = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB,
