@@ -283,6 +283,9 @@ RgbImage readWithQt(const Source &source, const SizeRule &sizeFor, int turns)
     }
     reader.setDecideFormatFromContent(true);
     reader.setAutoTransform(true);
+    const QSize claimed = reader.size();
+    if (tooLarge(claimed.width(), claimed.height()))
+        refuse(source, tooLargeReason(claimed.width(), claimed.height()));
     QImage image;
     if (!reader.read(&image) || image.isNull())
         refuse(source, QStringLiteral("Das Bild kann nicht gelesen werden (%1).").arg(reader.errorString()));

@@ -349,6 +349,14 @@ TEST(PictureDecoder, RefusesDamagedAndUnknownFilesNamingThem)
                 quadrantImage(200, 200, QImage::Format_RGB32).save(&buffer, "PNG");
                 return png.left(png.size() / 2);
             }()},
+        {"huge-header.jpg",
+            [] {
+                // 20000 x 20000 claimed by the frame header of a small picture.
+                QByteArray jpeg = orientedQuadrants(1, 64, 64);
+                const qsizetype sof = jpeg.indexOf("\xFF\xC0");
+                jpeg.replace(sof + 5, 4, QByteArray("\x4E\x20\x4E\x20", 4));
+                return jpeg;
+            }()},
         {"twelve-bit.jpg",
             [] {
                 QByteArray jpeg = orientedQuadrants(1, 64, 64);
@@ -367,6 +375,11 @@ TEST(PictureDecoder, RefusesDamagedAndUnknownFilesNamingThem)
             EXPECT_TRUE(error.text().contains(path)) << error.text().toStdString();
             EXPECT_FALSE(error.reason().isEmpty());
         }
+    }
+    try {
+        stored(dir.file(QStringLiteral("huge-header.jpg")), dir);
+    } catch (const PictureError &error) {
+        EXPECT_EQ(error.reason(), QString::fromUtf8("Das Bild ist mit 20000 × 20000 Pixeln zu groß."));
     }
     try {
         stored(dir.file(QStringLiteral("missing.jpg")), dir);
