@@ -1,6 +1,7 @@
 #include "store/JpegScaler.h"
 
 #include "core/AppError.h"
+#include "store/JpegErrorJump.h"
 #include "store/PictureDecoder.h"
 #include "store/RgbImage.h"
 
@@ -19,25 +20,11 @@ namespace JpegScaler {
 
 namespace {
 
-struct ErrorManager {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void onError(j_common_ptr info)
-{
-    auto *manager = reinterpret_cast<ErrorManager *>(info->err);
-    (*info->err->format_message)(info, manager->message);
-    std::longjmp(manager->jump, 1);
-}
-
 bool encode(const RgbImage &image, QByteArray *out, char *message)
 {
     jpeg_compress_struct info;
-    ErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = onError;
+    JpegErrorJump errors;
+    info.err = errors.install();
     unsigned char *buffer = nullptr;
     unsigned long size = 0;
     if (setjmp(errors.jump)) {

@@ -1,6 +1,7 @@
 #include "store/PictureDecoder.h"
 
 #include "store/ExifOrientation.h"
+#include "store/JpegErrorJump.h"
 #include "store/PictureError.h"
 #include "store/SrgbConversion.h"
 
@@ -85,19 +86,6 @@ RgbImage finish(const RgbImage &decoded, const Plan &plan, const SrgbConversion 
 
 // ---- JPEG, with libjpeg: plain data only between setjmp and a possible longjmp.
 
-struct JpegErrors {
-    jpeg_error_mgr base;
-    std::jmp_buf jump;
-    char message[JMSG_LENGTH_MAX];
-};
-
-void jpegError(j_common_ptr info)
-{
-    auto *errors = reinterpret_cast<JpegErrors *>(info->err);
-    (*info->err->format_message)(info, errors->message);
-    std::longjmp(errors->jump, 1);
-}
-
 // A warning means data the decoder had to make up or skip; only those about a marker's
 // own metadata leave the pixels whole.
 void jpegWarning(j_common_ptr info, int level)
@@ -107,7 +95,7 @@ void jpegWarning(j_common_ptr info, int level)
     const int code = info->err->msg_code;
     if (code == JWRN_ADOBE_XFORM || code == JWRN_JFIF_MAJOR || code == JWRN_BOGUS_ICC)
         return;
-    jpegError(info);
+    JpegErrorJump::exit(info);
 }
 
 struct JpegHeader {
@@ -122,7 +110,7 @@ struct JpegHeader {
 
 struct JpegJob {
     jpeg_decompress_struct info;
-    JpegErrors errors;
+    JpegErrorJump errors;
 };
 
 bool readJpegHeader(JpegJob &job, std::FILE *file, const QByteArray *bytes, JpegHeader *header)
@@ -216,8 +204,7 @@ RgbImage readJpeg(const Source &source, const SizeRule &sizeFor, int turns)
             refuse(source, QStringLiteral("Die Datei kann nicht gelesen werden."));
     }
     JpegJob job;
-    job.info.err = jpeg_std_error(&job.errors.base);
-    job.errors.base.error_exit = jpegError;
+    job.info.err = job.errors.install();
     job.errors.base.emit_message = jpegWarning;
     jpeg_create_decompress(&job.info);
     JpegHeader header;
