@@ -375,7 +375,7 @@ TEST_F(CsvImportTest, LocalPathsContainingFtpAreFiles)
     EXPECT_EQ(rows().value(0)["pic1"].toString(), QStringLiteral("save_1_1.jpg"));
 }
 
-TEST_F(CsvImportTest, DownloadsFromTheWebAreScaledAndOnlyJpegsAreKept)
+TEST_F(CsvImportTest, DownloadsFromTheWebAreScaledAndOnlyPicturesAreKept)
 {
     LocalHttpServer server;
     LocalHttpServer::Reply photo;
