@@ -9,6 +9,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -59,6 +60,22 @@ std::vector<PicturePhase::Job> pictureJobs(const CsvTable &table, const ListingR
 
 } // namespace
 
+QString CsvImport::pictureReport(const Result &result)
+{
+    constexpr int Listed = 20;
+    if (result.pictureFindings.isEmpty())
+        return {};
+    const int rows = result.rowsWithPictureFindings;
+    QString report = (rows == 1 ? QStringLiteral("In 1 Zeile") : QStringLiteral("In %1 Zeilen").arg(rows))
+        + QStringLiteral(" konnten Bilder nicht übernommen werden; diese Artikel bleiben ungeprüft, bis Sie die "
+                         "Bilder im Editor neu wählen oder entfernen:");
+    for (const QString &finding : result.pictureFindings.mid(0, Listed))
+        report += QStringLiteral("\r\n") + finding;
+    if (result.pictureFindings.size() > Listed)
+        report += QStringLiteral("\r\n... und %1 weitere").arg(result.pictureFindings.size() - Listed);
+    return report;
+}
+
 CsvImport::Options::Options()
     : parallelDownloads(PictureDownloadPool::DefaultParallel),
       connectTimeoutMs(PictureDownloadPool::DefaultConnectTimeoutMs),
@@ -96,26 +113,38 @@ CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fiel
     pictures.setTimeouts(options.connectTimeoutMs, options.stallTimeoutMs);
     ProgressReporter reporter(progress, total, stop);
     const std::vector<PicturePhase::Job> jobs = pictureJobs(table, builder, firstId);
-    const std::vector<bool> stored = PicturePhase(pictures, options.parallelDownloads)
-                                         .run(jobs, total, [&](int rowsDone) { reporter.report(rowsDone, 0, true); });
+    std::vector<QString> reasons;
+    const auto tick = [&](int rowsDone) { reporter.report(rowsDone, 0, true); };
+    const std::vector<bool> stored = PicturePhase(pictures, options.parallelDownloads).run(jobs, total, tick, &reasons);
 
     QStringList written;
+    Result result{total, false, {}, 0};
+    std::vector<bool> rowHasFinding(static_cast<size_t>(total), false);
     for (size_t i = 0; i < jobs.size(); ++i) {
-        if (!stored[i])
-            continue;
+        // A picture that could not be taken keeps its name in the row, without a file.
         rows[static_cast<size_t>(jobs[i].row)].picture(jobs[i].slot) = jobs[i].name;
-        written.append(jobs[i].name);
+        if (stored[i]) {
+            written.append(jobs[i].name);
+            continue;
+        }
+        const CsvTable::Line &line = table.rows()[static_cast<size_t>(jobs[i].row)];
+        result.pictureFindings.append(QStringLiteral("Zeile %1, Bild%2: %3: %4")
+                                          .arg(line.fileLine)
+                                          .arg(jobs[i].slot)
+                                          .arg(jobs[i].source.trimmed(), reasons[i]));
+        rowHasFinding[static_cast<size_t>(jobs[i].row)] = true;
     }
+    result.rowsWithPictureFindings = static_cast<int>(std::count(rowHasFinding.begin(), rowHasFinding.end(), true));
     try {
         const bool complete = !stop && listings.insertAll(rows, [&](int storedRows) {
             return reporter.report(total, storedRows);
         });
         if (complete)
-            return {total, false};
+            return result;
     } catch (...) {
         folder.removeQuietly(written);
         throw;
     }
     folder.removeQuietly(written);
-    return {0, true};
+    return {0, true, {}, 0};
 }

@@ -6,6 +6,8 @@
 #include "csvimport/ImportFields.h"
 #include "csvimport/ListingRowBuilder.h"
 
+#include <QStringList>
+
 class Database;
 
 // One import of a loaded file into the account's transfer list: the values of every row
@@ -28,7 +30,14 @@ public:
     struct Result {
         int imported = 0;
         bool cancelled = false;
+        // "Zeile L, BildK: <file>: <reason>" for each picture that could not be taken. Its
+        // row keeps the picture's name without a file, so checking the row finds it.
+        QStringList pictureFindings;
+        int rowsWithPictureFindings = 0;
     };
+
+    // The closing words about the pictures that could not be taken; empty when all were.
+    static QString pictureReport(const Result &result);
 
     CsvImport(const AccountSession &session, Database &db);
 

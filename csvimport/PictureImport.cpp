@@ -4,6 +4,8 @@
 #include "exchange/HttpClient.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/JpegScaler.h"
+#include "store/PictureDecoder.h"
+#include "store/PictureError.h"
 #include "store/PictureNames.h"
 
 #include <QDir>
@@ -14,10 +16,11 @@ namespace {
 
 const QString DownloadSuffix = QStringLiteral(".download");
 
-bool looksLikeJpeg(const QByteArray &bytes)
+bool failed(QString *reason, const QString &text)
 {
-    return bytes.size() > 3 && static_cast<unsigned char>(bytes[0]) == 0xFF
-        && static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+    if (reason)
+        *reason = text;
+    return false;
 }
 
 } // namespace
@@ -55,16 +58,16 @@ void PictureImport::setTimeouts(int connectMs, int stallMs)
     m_stallMs = stallMs;
 }
 
-bool PictureImport::ImportPicture(const QString &source, const QString &name) const
+bool PictureImport::ImportPicture(const QString &source, const QString &name, QString *reason) const
 {
     const QString target = QDir(m_pictureFolder).filePath(name);
     switch (kindOf(source)) {
     case Source::None:
         return false;
     case Source::Address:
-        return download(source.trimmed(), target);
+        return download(source.trimmed(), target, reason);
     case Source::LocalFile:
-        return scale(localPath(source), target);
+        return scale(localPath(source), target, reason);
     }
     return false;
 }
@@ -76,19 +79,23 @@ QString PictureImport::localPath(const QString &source) const
     return QDir(m_baseFolder).absoluteFilePath(source);
 }
 
-bool PictureImport::scale(const QString &source, const QString &target) const
+bool PictureImport::scale(const QString &source, const QString &target, QString *reason) const
 {
     try {
         JpegScaler::ScaleJpegToHeight(source, target, Height);
         return true;
-    } catch (const std::exception &) {
-        return false;
+    } catch (const PictureError &error) {
+        return failed(reason, error.reason());
+    } catch (const AppError &error) {
+        return failed(reason, error.text());
+    } catch (const std::exception &error) {
+        return failed(reason, QString::fromLocal8Bit(error.what()));
     }
 }
 
-bool PictureImport::download(const QString &url, const QString &target) const
+bool PictureImport::download(const QString &url, const QString &target, QString *reason) const
 {
-    // The reply is kept in memory up to its limit and only a whole JPEG picture reaches
+    // The reply is kept in memory up to its limit and only a picture reaches
     // the disk, under a temporary name that the scaled copy replaces.
     const QString partPath = target + DownloadSuffix;
     try {
@@ -104,19 +111,24 @@ bool PictureImport::download(const QString &url, const QString &target) const
                 throw AppError(QStringLiteral("Abgebrochen"));
         });
         const QByteArray bytes = client.get(url);
-        if (bytes.size() > MaxDownloadBytes || !looksLikeJpeg(bytes))
-            return false;
+        if (bytes.size() > MaxDownloadBytes)
+            return failed(reason, QStringLiteral("Das Bild ist größer als 20 MB."));
+        if (PictureDecoder::formatOf(bytes.left(16)) == PictureDecoder::Format::Unknown)
+            return failed(reason, QStringLiteral("Der Server hat kein Bild geliefert."));
         QFile part(partPath);
         if (!part.open(QIODevice::WriteOnly) || part.write(bytes) != bytes.size() || !part.flush()) {
             part.remove();
-            return false;
+            return failed(reason, QStringLiteral("Das Bild kann nicht zwischengespeichert werden."));
         }
         part.close();
-        const bool scaled = scale(partPath, target);
+        const bool scaled = scale(partPath, target, reason);
         QFile::remove(partPath);
         return scaled;
-    } catch (const std::exception &) {
+    } catch (const AppError &error) {
         QFile::remove(partPath);
-        return false;
+        return failed(reason, error.text());
+    } catch (const std::exception &error) {
+        QFile::remove(partPath);
+        return failed(reason, QString::fromLocal8Bit(error.what()));
     }
 }

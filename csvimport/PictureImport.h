@@ -5,7 +5,7 @@
 
 // Brings one picture of an imported row into the picture folder, 400 pixels high at
 // most: a web or FTP address is downloaded, anything else is a local file. A picture
-// that cannot be had leaves no file; the caller then stores the row without it.
+// that cannot be had leaves no file and a reason for the import's findings.
 class PictureImport {
 public:
     enum class Source { None, Address, LocalFile };
@@ -25,12 +25,13 @@ public:
     static void removeLeftovers(const QString &pictureFolder, int firstFreeId);
 
     void setTimeouts(int connectMs, int stallMs);
-    // True when the picture now lies in the picture folder under name. Never raises.
-    bool ImportPicture(const QString &source, const QString &name) const;
+    // True when the picture now lies in the picture folder under name; otherwise reason
+    // (when given) says why, in German. Never raises.
+    bool ImportPicture(const QString &source, const QString &name, QString *reason = nullptr) const;
 
 private:
-    bool download(const QString &url, const QString &target) const;
-    bool scale(const QString &source, const QString &target) const;
+    bool download(const QString &url, const QString &target, QString *reason) const;
+    bool scale(const QString &source, const QString &target, QString *reason) const;
     QString localPath(const QString &source) const;
 
     QString m_pictureFolder;

@@ -17,10 +17,11 @@ PicturePhase::PicturePhase(const PictureImport &pictures, int parallelDownloads)
 }
 
 std::vector<bool> PicturePhase::run(const std::vector<Job> &jobs, int rows,
-                                    const std::function<void(int rowsDone)> &tick)
+    const std::function<void(int rowsDone)> &tick, std::vector<QString> *reasons)
 {
     // One byte per job: the threads write to distinct elements.
     std::vector<char> stored(jobs.size(), 0);
+    std::vector<QString> why(jobs.size());
     // Each row's jobs still running; a row is done when its count reaches zero.
     std::unique_ptr<std::atomic<int>[]> open(new std::atomic<int>[static_cast<size_t>(std::max(rows, 1))]);
     for (int row = 0; row < rows; ++row)
@@ -38,8 +39,8 @@ std::vector<bool> PicturePhase::run(const std::vector<Job> &jobs, int rows,
     for (size_t i = 0; i < jobs.size(); ++i) {
         const Job &job = jobs[i];
         QThreadPool &pool = PictureImport::kindOf(job.source) == PictureImport::Source::Address ? downloads : scaling;
-        pool.start([this, &job, &stored, &open, &rowsDone, i] {
-            const bool ok = m_pictures.ImportPicture(job.source, job.name);
+        pool.start([this, &job, &stored, &why, &open, &rowsDone, i] {
+            const bool ok = m_pictures.ImportPicture(job.source, job.name, &why[i]);
             stored[i] = ok ? 1 : 0;
             if (--open[static_cast<size_t>(job.row)] == 0)
                 ++rowsDone;
@@ -53,5 +54,7 @@ std::vector<bool> PicturePhase::run(const std::vector<Job> &jobs, int rows,
         if (downloadsDone && scalingDone)
             break;
     }
+    if (reasons)
+        *reasons = std::move(why);
     return std::vector<bool>(stored.begin(), stored.end());
 }

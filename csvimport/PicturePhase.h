@@ -21,8 +21,10 @@ public:
 
     // Runs every job; for each, whether its picture is now stored. tick is called on the
     // calling thread now and then with the rows whose pictures are all done (rows
-    // counts the rows the jobs belong to, 0 to rows - 1).
-    std::vector<bool> run(const std::vector<Job> &jobs, int rows, const std::function<void(int rowsDone)> &tick);
+    // counts the rows the jobs belong to, 0 to rows - 1). reasons, when given, receives
+    // for each job why its picture could not be stored (empty when it was).
+    std::vector<bool> run(const std::vector<Job> &jobs, int rows, const std::function<void(int rowsDone)> &tick,
+        std::vector<QString> *reasons = nullptr);
 
 private:
     const PictureImport &m_pictures;

@@ -9,7 +9,24 @@
 
 #include <exception>
 
-AuctionCheck::AuctionCheck(AccountSession session) : m_session(std::move(session)) {}
+namespace {
+
+QString findingLines(const QStringList &findings)
+{
+    constexpr int Listed = 20;
+    QString lines;
+    for (const QString &finding : findings.mid(0, Listed))
+        lines += QLatin1Char('\n') + finding;
+    if (findings.size() > Listed)
+        lines += QStringLiteral("\n... und %1 weitere").arg(findings.size() - Listed);
+    return lines;
+}
+
+} // namespace
+
+AuctionCheck::AuctionCheck(AccountSession session) : m_session(std::move(session))
+{
+}
 
 AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
 {
@@ -29,6 +46,11 @@ AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
         try {
             std::optional<ListingLoad::Loaded> loaded = ListingLoad(editor).load(id, ListingLoad::Source::Saved, design);
             ListingValues values;
+            if (loaded) {
+                for (const QString &problem : loaded->problems)
+                    outcome.findings.append(
+                        QStringLiteral("Artikel %1 (%2): %3").arg(QString::number(id), loaded->draft.title, problem));
+            }
             if (loaded && loaded->problems.isEmpty()
                 && ListingCheck(editor).check(loaded->draft, ListingCheck::Mode::Full, values).passed()) {
                 ListingSave(editor, loaded->draft, values).save(ListingSave::TransferList, true, id);
@@ -53,5 +75,6 @@ QString AuctionCheck::closingMessage(const Outcome &outcome)
               .arg(outcome.checked)
               .arg(outcome.total)
               .arg(outcome.saved)
-              .arg(outcome.withFindings);
+              .arg(outcome.withFindings)
+        + findingLines(outcome.findings);
 }

@@ -4,6 +4,7 @@
 #include "core/WorkProgress.h"
 
 #include <QString>
+#include <QStringList>
 
 // "Auktions-Check": checks every listing imported from a CSV file and saves those without
 // findings into the transfer list, ready for the upload. Runs on the editor's logic, with
@@ -16,6 +17,9 @@ public:
         int saved = 0;
         int withFindings = 0;
         bool stopped = false;
+        // What loading a listing found, such as a picture the CSV import could not take:
+        // "Artikel <id> (<title>): <finding>".
+        QStringList findings;
     };
 
     explicit AuctionCheck(AccountSession session);

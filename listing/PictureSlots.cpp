@@ -1,9 +1,11 @@
 #include "listing/PictureSlots.h"
 
 #include "store/JpegScaler.h"
+#include "store/PictureDecoder.h"
 #include "store/PictureFolder.h"
 #include "store/PictureNames.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -35,8 +37,23 @@ QString PictureSlots::refusalToRemove(int slot) const
 
 void PictureSlots::set(int slot, const QString &path)
 {
-    if (inRange(slot))
-        m_paths[static_cast<size_t>(slot - 1)] = path;
+    if (!inRange(slot))
+        return;
+    m_paths[static_cast<size_t>(slot - 1)] = path;
+    m_turns[static_cast<size_t>(slot - 1)] = 0;
+}
+
+void PictureSlots::turn(int slot, int quarterTurns)
+{
+    if (occupied(slot)) {
+        int &turns = m_turns[static_cast<size_t>(slot - 1)];
+        turns = ((turns + quarterTurns) % 4 + 4) % 4;
+    }
+}
+
+int PictureSlots::turns(int slot) const
+{
+    return inRange(slot) ? m_turns[static_cast<size_t>(slot - 1)] : 0;
 }
 
 void PictureSlots::remove(int slot)
@@ -54,10 +71,23 @@ bool PictureSlots::occupied(int slot) const
     return !path(slot).isEmpty();
 }
 
-bool PictureSlots::isJpegFile(const QString &path)
+bool PictureSlots::isPictureFile(const QString &path)
 {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg");
+    QFile file(path);
+    return QFileInfo(path).isFile() && file.open(QIODevice::ReadOnly)
+        && PictureDecoder::formatOf(file.read(16)) != PictureDecoder::Format::Unknown;
+}
+
+QString PictureSlots::fileFilter()
+{
+    return QStringLiteral("Bilder (*.jpg *.jpeg *.png *.webp *.tif *.tiff *.bmp *.gif *.heic *.heif "
+                          "*.JPG *.JPEG *.PNG *.WEBP *.TIF *.TIFF *.BMP *.GIF *.HEIC *.HEIF);;Alle Dateien (*)");
+}
+
+RgbImage PictureSlots::preview(int slot, const QSize &box) const
+{
+    return PictureDecoder::read(
+        path(slot), [&box](const QSize &upright) { return PictureDecoder::fitInto(upright, box); }, turns(slot));
 }
 
 QString PictureSlots::folderOf(const QString &path)
@@ -79,5 +109,5 @@ QString PictureSlots::StorePicture(const QString &prefix, int slot, int listingI
 
 void PictureSlots::storeScaled(int slot, const QString &targetPath) const
 {
-    JpegScaler::ScaleJpegToHeight(path(slot), targetPath, StoredHeight);
+    JpegScaler::ScaleJpegToHeight(path(slot), targetPath, StoredHeight, turns(slot));
 }

@@ -116,3 +116,41 @@ RgbImage RgbImage::resampled(int width, int height) const
     }
     return result;
 }
+
+RgbImage RgbImage::oriented(int orientation) const
+{
+    if (orientation < 2 || orientation > 8)
+        return *this;
+    const bool swap = orientation >= 5;
+    const int width = swap ? m_height : m_width;
+    const int height = swap ? m_width : m_height;
+    RgbImage result(width, height);
+    const int lastX = m_width - 1;
+    const int lastY = m_height - 1;
+    for (int y = 0; y < height; ++y) {
+        unsigned char *target = result.row(y);
+        for (int x = 0; x < width; ++x, target += 3) {
+            // The stored pixel that lands on (x, y) of the upright picture.
+            int sx = x, sy = y;
+            switch (orientation) {
+            case 2: sx = lastX - x; break;
+            case 3: sx = lastX - x; sy = lastY - y; break;
+            case 4: sy = lastY - y; break;
+            case 5: sx = y; sy = x; break;
+            case 6: sx = y; sy = lastY - x; break;
+            case 7: sx = lastX - y; sy = lastY - x; break;
+            case 8: sx = lastX - y; sy = x; break;
+            }
+            const unsigned char *source = row(sy) + static_cast<size_t>(sx) * 3;
+            std::copy(source, source + 3, target);
+        }
+    }
+    return result;
+}
+
+RgbImage RgbImage::turned(int quarterTurns) const
+{
+    // Clockwise by one, two or three quarters are the orientations 6, 3 and 8.
+    static const int Orientation[] = {1, 6, 3, 8};
+    return oriented(Orientation[((quarterTurns % 4) + 4) % 4]);
+}

@@ -17,6 +17,11 @@ public:
     // A copy at the given size. Shrinking averages each target pixel over the source
     // area it covers; growing interpolates linearly.
     RgbImage resampled(int width, int height) const;
+    // The picture shown upright as an EXIF orientation (1 to 8) says it is stored:
+    // turned, mirrored or both. Other values leave it as it is.
+    RgbImage oriented(int orientation) const;
+    // The picture turned clockwise by the given number of quarter turns (negative: anticlockwise).
+    RgbImage turned(int quarterTurns) const;
 
 private:
     int m_width = 0;

@@ -1,6 +1,7 @@
 // Scaling a large camera picture to the stored height of 400 pixels: our DCT-scaled
 // decode plus area filter against a full decode and QImage's smooth scaling.
 
+#include "bench/jpeg/PhonePhotoBench.h"
 #include "bench/support/SamplePhoto.h"
 #include "store/JpegScaler.h"
 
@@ -102,6 +103,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     printSummary();
+    PhonePhotoBench::printSummary(workDir().path());
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,5 @@
-#include "core/AppError.h"
 #include "csvimport/CsvImport.h"
+#include "core/AppError.h"
 #include "csvimport/PictureImport.h"
 #include "store/Database.h"
 #include "store/Statement.h"
@@ -288,20 +288,47 @@ TEST_F(CsvImportTest, PicturesCarryTheIdTheirRowReceives)
     EXPECT_EQ(QImageReader(picture(QStringLiteral("save_4_1.jpg"))).size(), QSize(200, 300));
 }
 
-TEST_F(CsvImportTest, APictureThatCannotBeHadLeavesItsColumnEmpty)
+TEST_F(CsvImportTest, APictureThatCannotBeHadIsAFindingAndItsRowKeepsTheName)
 {
     dir.writeFile(QStringLiteral("kein-bild.jpg"), "kein JPEG");
+    const QByteArray whole = jpegBytes(640, 480);
+    dir.writeFile(QStringLiteral("halb.jpg"), whole.left(whole.size() / 2));
+    QImage png(300, 200, QImage::Format_RGB32);
+    png.fill(Qt::darkGreen);
+    ASSERT_TRUE(png.save(dir.file(QStringLiteral("eigentlich-png.jpg")), "PNG"));
     assign(ImportFields::Titel, 0);
     assign(ImportFields::Bild1, 1);
     assign(ImportFields::Bild2, 2);
-    import("Titel;Bild1;Bild2\nA;http//beispiel.de/bild.jpg;kein-bild.jpg\nB;fehlt.jpg;\n");
+    const CsvImport::Result result = import("Titel;Bild1;Bild2\nA;http//beispiel.de/bild.jpg;kein-bild.jpg\n"
+                                            "B;eigentlich-png.jpg;halb.jpg\nC;eigentlich-png.jpg;\n");
+    EXPECT_EQ(result.imported, 3);
     const QList<QVariantMap> stored = rows();
-    ASSERT_EQ(stored.size(), 2);
-    for (const QVariantMap &row : stored) {
-        EXPECT_EQ(row["pic1"].toString(), QString());
-        EXPECT_EQ(row["pic2"].toString(), QString());
+    ASSERT_EQ(stored.size(), 3);
+    // Checking the row finds the picture missing, so the row stays unchecked (status 3).
+    const struct {
+        const char *pic1, *pic2;
+    } expected[] = {{"save_1_1.jpg", "save_1_2.jpg"}, {"save_2_1.jpg", "save_2_2.jpg"}, {"save_3_1.jpg", ""}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(stored[i]["pic1"].toString(), QLatin1String(expected[i].pic1)) << i;
+        EXPECT_EQ(stored[i]["pic2"].toString(), QLatin1String(expected[i].pic2)) << i;
+        EXPECT_EQ(stored[i]["status"].toInt(), 3);
     }
-    EXPECT_TRUE(picturesOnDisk().isEmpty());
+    EXPECT_EQ(picturesOnDisk(), (QStringList{"save_2_1.jpg", "save_3_1.jpg"}));
+    EXPECT_EQ(QImageReader(picture(QStringLiteral("save_2_1.jpg"))).format(), QByteArray("jpeg"));
+    ASSERT_EQ(result.pictureFindings.size(), 3);
+    EXPECT_EQ(result.pictureFindings[0],
+        QStringLiteral("Zeile 2, Bild1: http//beispiel.de/bild.jpg: Die Datei wurde nicht gefunden."));
+    EXPECT_TRUE(
+        result.pictureFindings[1].startsWith(QStringLiteral("Zeile 2, Bild2: kein-bild.jpg: Die Datei ist kein Bild")))
+        << result.pictureFindings[1].toStdString();
+    EXPECT_TRUE(result.pictureFindings[2].startsWith(
+        QStringLiteral("Zeile 3, Bild2: halb.jpg: Die Bilddaten sind unvollständig oder beschädigt")))
+        << result.pictureFindings[2].toStdString();
+    EXPECT_EQ(result.rowsWithPictureFindings, 2);
+    const QString report = CsvImport::pictureReport(result);
+    EXPECT_TRUE(report.startsWith(QStringLiteral("In 2 Zeilen konnten Bilder nicht übernommen werden")));
+    EXPECT_TRUE(report.contains(result.pictureFindings[2]));
+    EXPECT_EQ(CsvImport::pictureReport(CsvImport::Result{}), QString());
 }
 
 TEST(PictureImport, OnlyWebAndFtpAddressesAreDownloaded)
@@ -348,7 +375,7 @@ TEST_F(CsvImportTest, LocalPathsContainingFtpAreFiles)
     EXPECT_EQ(rows().value(0)["pic1"].toString(), QStringLiteral("save_1_1.jpg"));
 }
 
-TEST_F(CsvImportTest, DownloadsFromTheWebAreScaledAndOnlyJpegsAreKept)
+TEST_F(CsvImportTest, DownloadsFromTheWebAreScaledAndOnlyPicturesAreKept)
 {
     LocalHttpServer server;
     LocalHttpServer::Reply photo;
@@ -366,22 +393,32 @@ TEST_F(CsvImportTest, DownloadsFromTheWebAreScaledAndOnlyJpegsAreKept)
     assign(ImportFields::Titel, 0);
     assign(ImportFields::Bild1, 1);
     const QByteArray csv = "Titel;Bild\nA;" + server.url(QStringLiteral("/bild.jpg")).toUtf8() + "\nB;"
-        + server.url(QStringLiteral("/seite.html")).toUtf8() + "\nC;" + server.url(QStringLiteral("/fehlt.jpg")).toUtf8()
-        + "\nD;" + server.url(QStringLiteral("/riesig.jpg")).toUtf8() + "\n";
-    import(csv);
+        + server.url(QStringLiteral("/seite.html")).toUtf8() + "\nC;"
+        + server.url(QStringLiteral("/fehlt.jpg")).toUtf8() + "\nD;"
+        + server.url(QStringLiteral("/riesig.jpg")).toUtf8() + "\n";
+    const CsvImport::Result result = import(csv);
     const QList<QVariantMap> stored = rows();
     ASSERT_EQ(stored.size(), 4);
     EXPECT_EQ(stored[0]["pic1"].toString(), QStringLiteral("save_1_1.jpg"));
     EXPECT_EQ(QImageReader(picture(QStringLiteral("save_1_1.jpg"))).size(), QSize(600, 400));
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(stored[i]["pic1"].toString(), QString()) << i;
+        EXPECT_EQ(stored[i]["pic1"].toString(), QStringLiteral("save_%1_1.jpg").arg(i + 1)) << i;
     EXPECT_EQ(picturesOnDisk(), QStringList{"save_1_1.jpg"});
+    ASSERT_EQ(result.pictureFindings.size(), 3);
+    EXPECT_TRUE(result.pictureFindings[0].endsWith(QStringLiteral("/seite.html: Der Server hat kein Bild geliefert.")))
+        << result.pictureFindings[0].toStdString();
+    EXPECT_TRUE(result.pictureFindings[2].endsWith(QStringLiteral(": Das Bild ist größer als 20 MB.")))
+        << result.pictureFindings[2].toStdString();
 }
 
-TEST_F(CsvImportTest, ADeadServerEndsInAnEmptyPictureColumn)
+TEST_F(CsvImportTest, ADeadServerIsAFinding)
 {
     assign(ImportFields::Titel, 0);
     assign(ImportFields::Bild1, 1);
-    import("Titel;Bild\nA;http://127.0.0.1:" + QByteArray::number(LocalHttpServer::closedPort()) + "/a.jpg\n");
-    EXPECT_EQ(rows().value(0)["pic1"].toString(), QString());
+    const CsvImport::Result result
+        = import("Titel;Bild\nA;http://127.0.0.1:" + QByteArray::number(LocalHttpServer::closedPort()) + "/a.jpg\n");
+    EXPECT_EQ(rows().value(0)["pic1"].toString(), QStringLiteral("save_1_1.jpg"));
+    EXPECT_TRUE(picturesOnDisk().isEmpty());
+    ASSERT_EQ(result.pictureFindings.size(), 1);
+    EXPECT_TRUE(result.pictureFindings[0].startsWith(QStringLiteral("Zeile 2, Bild1: http://127.0.0.1:")));
 }

@@ -89,7 +89,10 @@ TEST(JpegScaler, RaisesClearErrors)
 {
     TempProgramDir dir;
     const QString good = writeQuadrants(dir.file(QStringLiteral("good.jpg")), 200, 100);
-    const QString png = writeQuadrants(dir.file(QStringLiteral("bild.jpg")), 200, 100, "PNG");
+    QFile text(dir.file(QStringLiteral("bild.jpg")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("kein Bild");
+    text.close();
     QFile truncated(dir.file(QStringLiteral("cut.jpg")));
     ASSERT_TRUE(truncated.open(QIODevice::WriteOnly));
     truncated.write(QByteArray("\xFF\xD8\xFF\xE0", 4));
@@ -99,9 +102,9 @@ TEST(JpegScaler, RaisesClearErrors)
         QString source, target;
         const char *startOfMessage;
     } cases[] = {
-        {dir.file(QStringLiteral("missing.jpg")), dir.file(QStringLiteral("o.jpg")), "Die Bilddatei"},
-        {png, dir.file(QStringLiteral("o.jpg")), "Die Datei"},
-        {truncated.fileName(), dir.file(QStringLiteral("o.jpg")), "Die Datei"},
+        {dir.file(QStringLiteral("missing.jpg")), dir.file(QStringLiteral("o.jpg")), "Das Bild"},
+        {text.fileName(), dir.file(QStringLiteral("o.jpg")), "Das Bild"},
+        {truncated.fileName(), dir.file(QStringLiteral("o.jpg")), "Das Bild"},
         {good, dir.file(QStringLiteral("no/such/folder/o.jpg")), "Die Bilddatei"},
     };
     for (const auto &c : cases) {

@@ -9,6 +9,7 @@
 #include "tools/screenshots/CsvImportShots.h"
 #include "tools/screenshots/DescriptionEditorShots.h"
 #include "tools/screenshots/EditorWindowShots.h"
+#include "tools/screenshots/PictureSlotShots.h"
 #include "tools/screenshots/ExchangeWindowShots.h"
 #include "ui/login/TForm2.h"
 #include "store/ListKinds.h"
@@ -126,6 +127,7 @@ bool ScreenshotRun::saveAll()
     ok = ExchangeWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = CsvImportShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = EditorWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
+    ok = PictureSlotShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = DescriptionEditorShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); },
                                          loginContext().ProgramDir)
         && ok;

@@ -405,7 +405,12 @@ void TForm10::importStored(const CsvImport::Result &result)
         ProgressBar1->setValue(0);
         prompter().showMessage(ImportCancelled, windowTitle(), Prompter::Kind::Information);
     } else {
-        prompter().showMessage(ImportComplete, windowTitle(), Prompter::Kind::Information);
+        const QString pictures = CsvImport::pictureReport(result);
+        if (pictures.isEmpty())
+            prompter().showMessage(ImportComplete, windowTitle(), Prompter::Kind::Information);
+        else
+            prompter().showMessage(
+                ImportComplete + QStringLiteral("\r\n\r\n") + pictures, windowTitle(), Prompter::Kind::Warning);
         accept();
     }
     emit importFinished();

@@ -6,7 +6,9 @@
 #include "listing/EditorShape.h"
 #include "listing/ListingEditor.h"
 #include "listing/OptionPriceLabels.h"
+#include "store/PictureError.h"
 #include "ui/editor/EditorControls.h"
+#include "ui/editor/PictureSlotView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +35,7 @@ namespace {
 
 // What the shipping-method list shows while no entry is chosen; never a value of the listing.
 const QString ChooseMethodPrompt = QStringLiteral("-- Bitte wählen");
-const QString EmptyPictureText = QStringLiteral("Hier klicken\noder JPEG-Datei\nhierher ziehen");
-const QString PictureFilter = QStringLiteral("JPEG-Grafikdatei (*.jpg *.jpeg)");
+const QString EmptyPictureText = QStringLiteral("Hier klicken\noder Bilddatei\nhierher ziehen");
 
 } // namespace
 
@@ -46,7 +47,7 @@ PresentationPage::PresentationPage(ListingEditor &editor, QWidget *parent) : Lis
     for (int slot = 1; slot <= PictureSlots::Count; ++slot)
         pictures->addWidget(buildPictureBox(slot));
     Label14 = label(QStringLiteral("Klicken Sie auf ein leeres Feld, um ein Bild auszuwählen, oder ziehen Sie eine "
-                                   "JPEG-Datei darauf. Der Preis jedes Bildes steht unten rechts."),
+                                   "Bilddatei darauf. Der Preis jedes Bildes steht unten rechts."),
         "Label14");
     Label14->setWordWrap(true);
     Label14->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -80,20 +81,20 @@ QWidget *PresentationPage::buildPictureBox(int slot)
     box->setAcceptDrops(true);
     box->installEventFilter(this);
     auto *layout = new QGridLayout(box);
-    auto *image = new QLabel;
-    image->setObjectName(QStringLiteral("Image%1").arg(slot));
-    image->setFixedSize(180, 135);
-    image->setAlignment(Qt::AlignCenter);
-    image->setFrameShape(QFrame::Box);
-    image->setCursor(Qt::PointingHandCursor);
+    auto *view = new PictureSlotView(slot);
+    QLabel *image = view->image();
     image->setText(EmptyPictureText);
-    image->setToolTip(QStringLiteral("Klicken, um ein Bild zu wählen"));
     image->installEventFilter(this);
+    connect(view, &PictureSlotView::turnRequested, this, [this, slot](int quarterTurns) {
+        m_editor->pictures().turn(slot, quarterTurns);
+        showPicture(slot);
+    });
+    SlotViews[i] = view;
     auto *remove = new QPushButton(QStringLiteral("entfernen"));
     remove->setObjectName(QStringLiteral("Button%1").arg(slot + 1));
     auto *price = new QLabel(slot == 1 ? QStringLiteral("kostenlos") : QStringLiteral("0,30 €"));
     price->setObjectName(QStringLiteral("Label%1").arg(37 + slot));
-    layout->addWidget(image, 0, 0, 1, 2);
+    layout->addWidget(view, 0, 0, 1, 2);
     layout->addWidget(remove, 1, 0, Qt::AlignLeft);
     layout->addWidget(price, 1, 1, Qt::AlignRight);
     PictureBoxes[i] = box;
@@ -410,7 +411,7 @@ bool PresentationPage::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::DragEnter) {
         auto *drag = static_cast<QDragEnterEvent *>(event);
-        if (PictureSlots::isJpegFile(firstLocalFile(drag->mimeData())))
+        if (PictureSlots::isPictureFile(firstLocalFile(drag->mimeData())))
             drag->acceptProposedAction();
         return true;
     }
@@ -439,7 +440,7 @@ void PresentationPage::ImageClick(int slot)
     }
     const QString &last = loginContext().LastPictureFolder;
     const QString path = prompter().chooseOpenFile(
-        QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureFilter);
+        QStringLiteral("Bild öffnen"), last.isEmpty() ? sellersPictureFolder() : last, PictureSlots::fileFilter());
     if (path.isEmpty())
         return;
     loginContext().LastPictureFolder = PictureSlots::folderOf(path);
@@ -453,11 +454,10 @@ void PresentationPage::takePicture(int slot, const QString &path)
         prompter().showMessage(refusal);
         return;
     }
-    const QPixmap picture(path);
-    if (!PictureSlots::isJpegFile(path) || picture.isNull()) {
-        prompter().showMessage(
-            QStringLiteral("Das Bild kann nicht geladen werden. Bitte wählen Sie eine JPEG-Datei:\n") + path, {},
-            Prompter::Kind::Warning);
+    try {
+        SlotViews[static_cast<size_t>(slot - 1)]->check(path);
+    } catch (const PictureError &error) {
+        prompter().showMessage(error.text(), {}, Prompter::Kind::Warning);
         return;
     }
     m_editor->pictures().set(slot, path);
@@ -478,11 +478,6 @@ void PresentationPage::RemoveClick(int slot)
 void PresentationPage::showPicture(int slot)
 {
     const size_t i = static_cast<size_t>(slot - 1);
-    const QString path = m_editor->pictures().path(slot);
-    const QPixmap picture = path.isEmpty() ? QPixmap() : QPixmap(path);
-    if (picture.isNull())
-        Images[i]->setText(EmptyPictureText);
-    else
-        Images[i]->setPixmap(picture.scaled(Images[i]->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    emit pictureShown(slot, picture, m_editor->pictures().noPicturesNote());
+    const QImage picture = SlotViews[i]->show(m_editor->pictures(), EmptyPictureText);
+    emit pictureShown(slot, QPixmap::fromImage(picture), m_editor->pictures().noPicturesNote());
 }

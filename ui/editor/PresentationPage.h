@@ -13,6 +13,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class PictureSlotView;
 class QPixmap;
 class QPushButton;
 class QRadioButton;
@@ -43,6 +44,8 @@ public:
     void ImageClick(int slot);
     // The slot (1 to 3) a picture file is taken into, as from the dialog or a drop.
     void takePicture(int slot, const QString &path);
+    // The preview and turn buttons of a slot (1 to 3).
+    PictureSlotView *slotView(int slot) const { return SlotViews[static_cast<size_t>(slot - 1)]; }
     void RemoveClick(int slot);
     // Where the picture dialog opens the first time: the seller's pictures, else the home folder.
     static QString sellersPictureFolder();
@@ -68,6 +71,7 @@ private:
 
     std::array<QGroupBox *, PictureSlots::Count> PictureBoxes{};
     std::array<QLabel *, PictureSlots::Count> Images{};
+    std::array<PictureSlotView *, PictureSlots::Count> SlotViews{};
     std::array<QLabel *, PictureSlots::Count> PicturePrices{};
     std::array<QPushButton *, PictureSlots::Count> RemoveButtons{};
     QGroupBox *GroupBox2 = nullptr;

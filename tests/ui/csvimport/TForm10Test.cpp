@@ -212,6 +212,21 @@ TEST_F(TForm10Test, ASecondFileKeepsTheAssignmentsByPosition)
     EXPECT_EQ(storedTitles(), QStringList{QStringLiteral("Zweite")});
 }
 
+TEST_F(TForm10Test, PicturesThatCannotBeTakenAreNamedInTheClosingMessage)
+{
+    openWindow();
+    loadFile(writeCsv(QStringLiteral("bilder.csv"), "Titel;Bild\nVase;fehlt.jpg\nTasse;\n"));
+    assignColumn(ImportFields::Titel, 0);
+    assignColumn(ImportFields::Bild1, 1);
+    prompts.expectMessage(ImportComplete
+        + QString::fromUtf8("\r\n\r\nIn 1 Zeile konnten Bilder nicht übernommen werden; diese Artikel "
+                            "bleiben ungeprüft, bis Sie die Bilder im Editor neu wählen oder "
+                            "entfernen:\r\nZeile 2, Bild1: fehlt.jpg: Die Datei wurde nicht gefunden."));
+    importAndWait();
+    EXPECT_EQ(storedTitles(), (QStringList{QStringLiteral("Vase"), QStringLiteral("Tasse")}));
+    prompts.verify();
+}
+
 TEST_F(TForm10Test, AWrongSeparatorIsReportedAndTabIsAccepted)
 {
     openWindow();

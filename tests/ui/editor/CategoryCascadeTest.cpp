@@ -2,9 +2,9 @@
 
 #include "tests/ui/editor/EditorFixture.h"
 
-#include "store/PictureFolder.h"
 #include "listing/CategoryCascade.h"
 #include "listing/PictureSlots.h"
+#include "store/PictureFolder.h"
 
 #include <QImageReader>
 
@@ -139,6 +139,48 @@ TEST_F(PictureSlotsTest, StorePictureScalesToFourHundredPixelsHigh)
     EXPECT_EQ(QImageReader(folder.filePath(first)).size(), QSize(300, 400));
     EXPECT_EQ(QImageReader(folder.filePath(second)).size(), QSize(800, 400));
     EXPECT_TRUE(folder.filePath(first).endsWith(QStringLiteral("/pictures/save1_57_konto1.jpg")));
+}
+
+TEST_F(PictureSlotsTest, TurnsApplyToPreviewAndStoredPictureAndStartAnewWithEachPicture)
+{
+    PictureSlots pictureSlots;
+    pictureSlots.turn(1, 1);
+    EXPECT_EQ(pictureSlots.turns(1), 0) << "an empty slot has nothing to turn";
+    pictureSlots.set(1, writeJpeg(QStringLiteral("quer.jpg"), 1600, 1200));
+    const struct {
+        int turn, expectedTurns;
+        QSize stored, preview;
+    } steps[] = {
+        {1, 1, {300, 400}, {135, 180}},
+        {1, 2, {533, 400}, {180, 135}},
+        {-1, 1, {300, 400}, {135, 180}},
+        {-1, 0, {533, 400}, {180, 135}},
+        {-1, 3, {300, 400}, {135, 180}},
+    };
+    const PictureFolder folder(dir.path());
+    for (const auto &step : steps) {
+        pictureSlots.turn(1, step.turn);
+        EXPECT_EQ(pictureSlots.turns(1), step.expectedTurns);
+        const QString name
+            = pictureSlots.StorePicture(QStringLiteral("save"), 1, 58, QStringLiteral("konto1"), dir.path());
+        EXPECT_EQ(QImageReader(folder.filePath(name)).size(), step.stored) << step.expectedTurns;
+        const RgbImage preview = pictureSlots.preview(1, QSize(180, 180));
+        EXPECT_EQ(QSize(preview.width(), preview.height()), step.preview) << step.expectedTurns;
+    }
+    pictureSlots.set(1, writeJpeg(QStringLiteral("neu.jpg"), 1600, 1200));
+    EXPECT_EQ(pictureSlots.turns(1), 0);
+}
+
+TEST_F(PictureSlotsTest, PictureFilesAreKnownByTheirContent)
+{
+    const QString jpeg = writeJpeg(QStringLiteral("foto.png"), 64, 48);
+    QFile text(dir.path() + QStringLiteral("/brief.jpg"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("Sehr geehrte Damen und Herren");
+    text.close();
+    EXPECT_TRUE(PictureSlots::isPictureFile(jpeg));
+    EXPECT_FALSE(PictureSlots::isPictureFile(text.fileName()));
+    EXPECT_FALSE(PictureSlots::isPictureFile(dir.path() + QStringLiteral("/fehlt.jpg")));
 }
 
 } // namespace

@@ -375,6 +375,22 @@ TEST_F(AuctionCheckTest, SavesWhatPassesAndCountsTheRest)
                        "Mit Beanstandungen: 1"));
 }
 
+TEST_F(AuctionCheckTest, APictureTheImportCouldNotTakeKeepsTheListingUncheckedAndIsReported)
+{
+    // The CSV import keeps the name of a picture it could not take, without a file.
+    const int id = imported(QStringLiteral("Vase"));
+    Statement::run(
+        *db, QStringLiteral("UPDATE auktionen SET pic1='save_9_1.jpg' WHERE id=:id"), {{QStringLiteral(":id"), id}});
+    const AuctionCheck::Outcome outcome = AuctionCheck(session()).run();
+    EXPECT_EQ(outcome.saved, 0);
+    EXPECT_EQ(outcome.withFindings, 1);
+    EXPECT_EQ(status(id), 3);
+    EXPECT_EQ(outcome.findings,
+        QStringList{QStringLiteral("Artikel %1 (Vase): %2").arg(id).arg(ListingLoad::PictureProblem)});
+    EXPECT_TRUE(AuctionCheck::closingMessage(outcome).endsWith(
+        QStringLiteral("Mit Beanstandungen: 1\n") + outcome.findings.first()));
+}
+
 TEST_F(AuctionCheckTest, StopsWhenAskedAndLeavesTheRestImported)
 {
     const int first = imported(QStringLiteral("Teekanne"));

@@ -1,7 +1,9 @@
 // The editor window driven offscreen: set-up by capabilities, type layouts, cascade,
 // search, shipping, payment and pictures.
 
+#include "tests/support/PictureSamples.h"
 #include "tests/ui/editor/EditorFixture.h"
+#include "ui/editor/PictureSlotView.h"
 
 #include "core/LoginContext.h"
 #include "listing/ListingCheck.h"
@@ -459,9 +461,50 @@ TEST_F(TForm8Test, ACancelledDialogAndANonPictureLeaveTheSlotEmpty)
     form.TabSheet3->ImageClick(1);
     dir.writeFile(QStringLiteral("kaputt.jpg"), "kein Bild");
     prompts.expectOpenFile(dir.file(QStringLiteral("kaputt.jpg")));
-    prompts.expectMessage(QStringLiteral("Das Bild kann nicht geladen werden.*"));
+    prompts.expectMessage(QStringLiteral("Das Bild ") + dir.file(QStringLiteral("kaputt.jpg"))
+        + QStringLiteral(" kann nicht übernommen werden: *"));
     form.TabSheet3->ImageClick(1);
     EXPECT_EQ(form.draft().pictures[0], QString());
+}
+
+TEST_F(TForm8Test, APhonePortraitIsShownUprightAndTurnedByTheButtons)
+{
+    TForm8 &form = openEditor();
+    const QString portrait = dir.file(QStringLiteral("hochkant.jpg"));
+    ASSERT_TRUE(PictureSamples::writeFile(portrait, PictureSamples::orientedQuadrants(6, 600, 800)));
+    PictureSlotView &view = *form.TabSheet3->slotView(1);
+    EXPECT_FALSE(view.leftButton()->isEnabled());
+    prompts.expectOpenFile(portrait);
+    form.TabSheet3->ImageClick(1);
+    const auto shown = [&form] { return control<QLabel>(form, "Image1")->pixmap().toImage(); };
+    const auto shownSize = [&shown] { return shown().deviceIndependentSize().toSize(); };
+    EXPECT_EQ(shownSize(), QSize(101, 135));
+    EXPECT_EQ(QColor(shown().pixel(5, 5)).red() > 180, true) << "red top left, upright";
+    EXPECT_TRUE(view.rightButton()->isEnabled());
+    view.rightButton()->click();
+    EXPECT_EQ(form.editor().pictures().turns(1), 1);
+    EXPECT_EQ(shownSize(), QSize(180, 135));
+    EXPECT_EQ(QColor(shown().pixel(shown().width() - 5, 5)).red() > 180, true) << "red top right, turned right";
+    view.leftButton()->click();
+    view.leftButton()->click();
+    EXPECT_EQ(form.editor().pictures().turns(1), 3);
+    EXPECT_EQ(QColor(shown().pixel(5, shown().height() - 5)).red() > 180, true) << "red bottom left, turned left";
+    EXPECT_FALSE(control<QLabel>(form, "Image1s")->pixmap().isNull());
+}
+
+TEST_F(TForm8Test, PicturesAreTakenByContentAndDamagedOnesRefusedByName)
+{
+    TForm8 &form = openEditor();
+    const QString png = dir.file(QStringLiteral("eigentlich-png.jpg"));
+    ASSERT_TRUE(QImage(QSize(300, 200), QImage::Format_RGB32).save(png, "PNG"));
+    form.TabSheet3->takePicture(1, png);
+    EXPECT_EQ(form.draft().pictures[0], png);
+    const QString cut = dir.file(QStringLiteral("abgeschnitten.jpg"));
+    const QByteArray whole = PictureSamples::orientedQuadrants(1, 640, 480);
+    ASSERT_TRUE(PictureSamples::writeFile(cut, whole.left(whole.size() / 2)));
+    prompts.expectMessage(QStringLiteral("Das Bild ") + cut + QStringLiteral(" kann nicht übernommen werden: *"));
+    form.TabSheet3->takePicture(2, cut);
+    EXPECT_EQ(form.draft().pictures[1], QString());
 }
 
 // Drags a file over a picture box and drops it there; true when the box took the drag.
