@@ -14,9 +14,9 @@ namespace {
 
 const QString InsertListing = QStringLiteral(
     "INSERT INTO auktionen (userID, aukID, artliste, status, titel, auktionstyp, dauer, anzahl, startpreis, "
-    "sofortkaufpreis, gebotspreis, gebote, pic1, pic2, pic3, ende) VALUES (:userID, :aukID, :artliste, :status, "
+    "sofortkaufpreis, gebotspreis, gebote, pic1, pic2, pic3, ende, kategorie) VALUES (:userID, :aukID, :artliste, :status, "
     ":titel, :auktionstyp, :dauer, :anzahl, :startpreis, :sofortkaufpreis, :gebotspreis, :gebote, :pic1, :pic2, "
-    ":pic3, :ende)");
+    ":pic3, :ende, :kategorie)");
 
 void bindListing(Statement &insert, int userID, const SampleData::Listing &l)
 {
@@ -35,7 +35,8 @@ void bindListing(Statement &insert, int userID, const SampleData::Listing &l)
         .bind(QStringLiteral(":pic1"), l.pic1)
         .bind(QStringLiteral(":pic2"), l.pic2)
         .bind(QStringLiteral(":pic3"), l.pic3)
-        .bind(QStringLiteral(":ende"), l.ende.isEmpty() ? QVariant() : QVariant(l.ende));
+        .bind(QStringLiteral(":ende"), l.ende.isEmpty() ? QVariant() : QVariant(l.ende))
+        .bind(QStringLiteral(":kategorie"), l.kategorie);
 }
 
 // Prepared listings go in as the program writes them; downloaded ones as the download does,
@@ -109,6 +110,7 @@ SampleData::Listing SampleData::variedListing(int listKind, int number, const QD
     l.gebote = listKind == ListKinds::Sold ? 1 + number % 9 : 0;
     l.gebotspreis = listKind == ListKinds::Sold ? l.startpreis.toDouble() + l.gebote * 1.5 : 0.0;
     l.anzahl = 1 + number % 4;
+    l.kategorie = 100 + number % 23;
     l.dauer = 7 + (number % 4) * 7;
     l.status
         = (listKind == ListKinds::TransferList && number % 7 == 3) ? ListingStatus::Imported : ListingStatus::Ready;

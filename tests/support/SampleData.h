@@ -28,6 +28,8 @@ public:
         // As stored: "yyyy-MM-dd HH:mm:ss"; downloaded lists only.
         QString ende;
         int aukID = 11;
+        // The category id; 0 for none.
+        int kategorie = 0;
     };
 
     explicit SampleData(Database &db) : m_db(db) {}
