@@ -60,8 +60,8 @@ double SalesOverview::Figures::rate() const
     return percent(sold, sold + unsold);
 }
 
-SalesOverview::SalesOverview(std::vector<SalesDays::Day> days, std::map<QString, QString> categoryNames)
-    : m_days(std::move(days)), m_names(std::move(categoryNames))
+SalesOverview::SalesOverview(SalesDays &source, int aukid)
+    : m_source(source), m_days(source.days()), m_names(source.categoryNames(aukid))
 {
 }
 
@@ -161,20 +161,9 @@ SalesOverview::Running SalesOverview::running(const QDate &today) const
 
 std::vector<SalesOverview::Category> SalesOverview::topCategories(const QDate &from, const QDate &today) const
 {
-    std::map<QString, Category> byId;
-    for (const SalesDays::Day &day : m_days) {
-        if (day.listKind != ListKinds::Sold || day.day < from || day.day > today)
-            continue;
-        Category &category = byId[day.category];
-        category.revenue += day.amount;
-        category.sold += day.count;
-    }
     std::vector<Category> categories;
-    categories.reserve(byId.size());
-    for (auto &[id, category] : byId) {
-        category.name = categoryName(id);
-        categories.push_back(category);
-    }
+    for (const SalesDays::Category &sold : m_source.soldPerCategory(from, today))
+        categories.push_back({categoryName(sold.id), sold.amount, sold.sold});
     std::sort(categories.begin(), categories.end(), [](const Category &a, const Category &b) {
         return a.revenue != b.revenue ? a.revenue > b.revenue : a.name < b.name;
     });

@@ -61,7 +61,9 @@ public:
 
     static constexpr int TopCategoryCount = 10;
 
-    SalesOverview(std::vector<SalesDays::Day> days, std::map<QString, QString> categoryNames);
+    // Reads the per-day sums and the category names at once; the categories of a period are
+    // read when its figures are asked for.
+    SalesOverview(SalesDays &source, int aukid);
 
     Figures figures(Period period, const QDate &today) const;
 
@@ -82,6 +84,7 @@ private:
     Running running(const QDate &today) const;
     std::vector<Category> topCategories(const QDate &from, const QDate &today) const;
 
+    SalesDays &m_source;
     std::vector<SalesDays::Day> m_days;
     std::map<QString, QString> m_names;
 };

@@ -3,7 +3,6 @@
 #include "store/Database.h"
 #include "store/ListKinds.h"
 #include "store/SalesDays.h"
-#include "store/Statement.h"
 #include "tests/support/SampleData.h"
 #include "tests/support/TempProgramDir.h"
 
@@ -40,20 +39,13 @@ protected:
         data->addListing(user ? user : userID, l);
     }
 
-    void addCategory(const QString &id, const QString &name)
-    {
-        Statement::run(*db,
-            QStringLiteral("INSERT INTO categories (cat_id, cat_name, parent_id, aukid) VALUES (:id, :n, '0', 11)"),
-            {{QStringLiteral(":id"), id}, {QStringLiteral(":n"), name}});
-    }
+    void addCategory(const QString &id, const QString &name) { data->addCategory(11, id, name); }
 
-    SalesOverview overview()
+    SalesOverview::Figures figures(Period period, const QDate &today)
     {
         SalesDays days(*db, userID);
-        return SalesOverview(days.days(), days.categoryNames(11));
+        return SalesOverview(days, 11).figures(period, today);
     }
-
-    SalesOverview::Figures figures(Period period, const QDate &today) { return overview().figures(period, today); }
 
     static const SalesOverview::Bucket *bucket(const std::vector<SalesOverview::Bucket> &buckets, const QString &label)
     {
@@ -205,7 +197,7 @@ TEST_F(SalesOverviewTest, AnAccountWithoutSalesHasEmptyBarsAndSaysSo)
     Database empty(emptyDir.path());
     empty.open();
     SalesDays none(empty, 1);
-    EXPECT_FALSE(SalesOverview(none.days(), {}).figures(Period::All, Today).hasSales);
+    EXPECT_FALSE(SalesOverview(none, 11).figures(Period::All, Today).hasSales);
 }
 
 TEST_F(SalesOverviewTest, TopCategoriesAreTheTenWithTheMostRevenueWithTheirNamesAndAverages)

@@ -14,7 +14,8 @@ namespace {
 
 const QString InsertListing = QStringLiteral(
     "INSERT INTO auktionen (userID, aukID, artliste, status, titel, auktionstyp, dauer, anzahl, startpreis, "
-    "sofortkaufpreis, gebotspreis, gebote, pic1, pic2, pic3, ende, kategorie) VALUES (:userID, :aukID, :artliste, :status, "
+    "sofortkaufpreis, gebotspreis, gebote, pic1, pic2, pic3, ende, kategorie) VALUES (:userID, :aukID, :artliste, "
+    ":status, "
     ":titel, :auktionstyp, :dauer, :anzahl, :startpreis, :sofortkaufpreis, :gebotspreis, :gebote, :pic1, :pic2, "
     ":pic3, :ende, :kategorie)");
 
@@ -63,13 +64,13 @@ PreparedListing preparedRow(int userID, const SampleData::Listing &l)
 const std::array<const char *, 16> Things{"Taschenuhr", "Lederjacke", "Notebook", "Kaffeemühle", "Bilderrahmen",
     "Modelleisenbahn", "Wanderschuhe", "Briefmarkenalbum", "Tischlampe", "Gitarre", "Kochbuch", "Fahrradhelm",
     "Porzellanvase", "Schachspiel", "Armbanduhr", "Werkzeugkoffer"};
-const std::array<const char *, 8> Kinds{"antik", "neuwertig", "gebraucht", "Sammlerstück", "original verpackt",
-    "mit Zubehör", "Vintage", "wie neu"};
+const std::array<const char *, 8> Kinds{
+    "antik", "neuwertig", "gebraucht", "Sammlerstück", "original verpackt", "mit Zubehör", "Vintage", "wie neu"};
 
 } // namespace
 
-int SampleData::addAccount(const QString &usern, const QString &password, int aukid, const QString &uid,
-    int hauptid, const QString &lastupdate)
+int SampleData::addAccount(const QString &usern, const QString &password, int aukid, const QString &uid, int hauptid,
+    const QString &lastupdate)
 {
     Statement::run(m_db,
         QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid) "
@@ -88,6 +89,15 @@ int SampleData::addListing(int userID, const Listing &listing)
     bindListing(insert, userID, listing);
     insert.exec();
     return Statement::scalar(m_db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
+}
+
+void SampleData::addCategory(int aukid, const QString &id, const QString &name, const QString &parentId)
+{
+    Statement::run(m_db,
+        QStringLiteral(
+            "INSERT INTO categories (cat_id, cat_name, parent_id, aukid) VALUES (:id, :name, :parent, :aukid)"),
+        {{QStringLiteral(":id"), id}, {QStringLiteral(":name"), name}, {QStringLiteral(":parent"), parentId},
+            {QStringLiteral(":aukid"), aukid}});
 }
 
 QString SampleData::storedTime(const QDateTime &time)

@@ -10,6 +10,7 @@
 #include "tools/screenshots/DescriptionEditorShots.h"
 #include "tools/screenshots/EditorWindowShots.h"
 #include "tools/screenshots/ExchangeWindowShots.h"
+#include "tools/screenshots/OverviewShots.h"
 #include "ui/login/TForm2.h"
 #include "store/ListKinds.h"
 #include "ui/main/TForm1.h"
@@ -124,6 +125,7 @@ bool ScreenshotRun::saveAll()
     ok = saveMainWindow(*main) && ok;
     ok = AccountWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = ExchangeWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
+    ok = OverviewShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = CsvImportShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = EditorWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = DescriptionEditorShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); },

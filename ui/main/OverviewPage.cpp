@@ -9,6 +9,7 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
@@ -22,8 +23,8 @@
 #include <QStackedBarSeries>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,28 +56,49 @@ QChart *newChart(const QString &title)
     return chart;
 }
 
-// A value axis from 0 that ends on a round figure; amounts without decimals.
-QValueAxis *valueAxis(double max)
+// A value axis from 0 to a round figure above max, its ticks written as German numbers.
+QCategoryAxis *valueAxis(double max)
 {
-    auto *axis = new QValueAxis;
-    axis->setRange(0, std::max(1.0, max));
-    axis->applyNiceNumbers();
-    axis->setLabelFormat(QStringLiteral("%.0f"));
+    const double rough = std::max(max, 4.0) / 5.0;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double factor : {1.0, 2.0, 5.0, 10.0}) {
+        step = factor * magnitude;
+        if (step >= rough)
+            break;
+    }
+    const int ticks = static_cast<int>(std::ceil(std::max(max, 4.0) / step - 1e-9));
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setTruncateLabels(false);
+    axis->setStartValue(0);
+    for (int tick = 0; tick <= ticks; ++tick)
+        axis->append(GermanFigures::count(std::llround(tick * step)), tick * step);
+    axis->setRange(0, ticks * step);
     return axis;
 }
 
-// With many bars only every few names are written under them.
-QStringList thinnedLabels(const QStringList &labels)
+// The names of the bars under them; with too many bars for their names to be read, the
+// chart's title names the first and the last instead.
+QBarCategoryAxis *bucketAxis(const std::vector<SalesOverview::Bucket> &buckets, int mostNames, QChart *chart)
 {
-    constexpr int MostNames = 14;
-    const int step = (static_cast<int>(labels.size()) + MostNames - 1) / MostNames;
-    if (step <= 1)
-        return labels;
-    QStringList thinned;
-    for (int i = 0; i < labels.size(); ++i)
-        // The axis needs distinct names; the left-out ones are distinct and invisible.
-        thinned.append(i % step == 0 ? labels.at(i) : QString(i, QChar(0x200B)));
-    return thinned;
+    auto *axis = new QBarCategoryAxis;
+    QStringList names;
+    for (const SalesOverview::Bucket &bucket : buckets)
+        names.append(bucket.label);
+    axis->append(names);
+    axis->setTruncateLabels(false);
+    QFont small = axis->labelsFont();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    axis->setLabelsFont(small);
+    if (names.size() > mostNames) {
+        axis->setLabelsVisible(false);
+        axis->setGridLineVisible(false);
+        chart->setTitle(chart->title() + QStringLiteral(", ") + names.first() + QStringLiteral(" bis ") + names.last());
+    } else if (names.size() > 8) {
+        axis->setLabelsAngle(-90);
+    }
+    return axis;
 }
 
 } // namespace
@@ -186,6 +208,7 @@ QWidget *OverviewPage::buildFigures()
     RunningLabel = new QLabel(box);
     RunningLabel->setObjectName(QStringLiteral("RunningLabel"));
     RunningLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    RunningLabel->setWordWrap(true);
     grid->addWidget(runningTitle, 0, 5);
     grid->addWidget(RunningLabel, 1, 5);
     grid->setColumnStretch(5, 1);
@@ -198,8 +221,9 @@ QWidget *OverviewPage::buildFigures()
 
 void OverviewPage::load(Database &db, int userID, int aukid, const QString &moneySymbol, const QDate &today)
 {
-    SalesDays days(db, userID);
-    m_overview.emplace(days.days(), days.categoryNames(aukid));
+    m_overview.reset();
+    m_days.emplace(db, userID);
+    m_overview.emplace(*m_days, aukid);
     m_moneySymbol = moneySymbol;
     m_today = today;
     showFigures();
@@ -275,11 +299,9 @@ QChart *OverviewPage::revenueChart(const std::vector<SalesOverview::Bucket> &buc
     auto *set = new QBarSet(QStringLiteral("Umsatz"));
     set->setColor(RevenueColour);
     set->setBorderColor(RevenueColour.darker(120));
-    QStringList labels;
     double max = 0.0;
     for (const SalesOverview::Bucket &bucket : buckets) {
         set->append(bucket.revenue);
-        labels.append(bucket.label);
         max = std::max(max, bucket.revenue);
     }
     connectHover(set, which);
@@ -287,11 +309,10 @@ QChart *OverviewPage::revenueChart(const std::vector<SalesOverview::Bucket> &buc
     series->setBarWidth(0.8);
     series->append(set);
     chart->addSeries(series);
-    auto *names = new QBarCategoryAxis;
-    names->append(thinnedLabels(labels));
+    QBarCategoryAxis *names = bucketAxis(buckets, which == Chart::WeeklyRevenue ? 16 : 24, chart);
     chart->addAxis(names, Qt::AlignBottom);
     series->attachAxis(names);
-    QValueAxis *amounts = valueAxis(max);
+    QCategoryAxis *amounts = valueAxis(max);
     chart->addAxis(amounts, Qt::AlignLeft);
     series->attachAxis(amounts);
     return chart;
@@ -305,12 +326,10 @@ QChart *OverviewPage::sellThroughChart()
     auto *unsold = new QBarSet(QStringLiteral("nicht verkauft"));
     sold->setColor(SoldColour);
     unsold->setColor(UnsoldColour);
-    QStringList labels;
     int max = 0;
     for (const SalesOverview::Bucket &month : m_figures.months) {
         sold->append(month.sold);
         unsold->append(month.unsold);
-        labels.append(month.label);
         max = std::max(max, month.sold + month.unsold);
     }
     connectHover(sold, Chart::SellThrough);
@@ -320,11 +339,10 @@ QChart *OverviewPage::sellThroughChart()
     series->append(sold);
     series->append(unsold);
     chart->addSeries(series);
-    auto *names = new QBarCategoryAxis;
-    names->append(thinnedLabels(labels));
+    QBarCategoryAxis *names = bucketAxis(m_figures.months, 24, chart);
     chart->addAxis(names, Qt::AlignBottom);
     series->attachAxis(names);
-    QValueAxis *counts = valueAxis(max);
+    QCategoryAxis *counts = valueAxis(max);
     chart->addAxis(counts, Qt::AlignLeft);
     series->attachAxis(counts);
     chart->legend()->show();
@@ -353,9 +371,10 @@ QChart *OverviewPage::categoryChart()
     chart->addSeries(series);
     auto *names = new QBarCategoryAxis;
     names->append(labels);
+    names->setTruncateLabels(false);
     chart->addAxis(names, Qt::AlignLeft);
     series->attachAxis(names);
-    QValueAxis *amounts = valueAxis(max);
+    QCategoryAxis *amounts = valueAxis(max);
     chart->addAxis(amounts, Qt::AlignBottom);
     series->attachAxis(amounts);
     return chart;

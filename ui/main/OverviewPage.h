@@ -66,6 +66,7 @@ private:
     QString money(double amount) const;
     void Button1Click();
 
+    std::optional<SalesDays> m_days;
     std::optional<SalesOverview> m_overview;
     SalesOverview::Figures m_figures;
     QDate m_today;

@@ -1,6 +1,5 @@
 #include "core/LoginContext.h"
 #include "store/ListKinds.h"
-#include "store/Statement.h"
 #include "tests/ui/main/MainWindowFixture.h"
 #include "ui/main/OverviewPage.h"
 #include "ui/widgets/TExBar.h"
@@ -39,12 +38,7 @@ protected:
         addListing(l);
     }
 
-    void addCategory(const QString &id, const QString &name)
-    {
-        Statement::run(*db,
-            QStringLiteral("INSERT INTO categories (cat_id, cat_name, parent_id, aukid) VALUES (:id, :n, '0', 11)"),
-            {{QStringLiteral(":id"), id}, {QStringLiteral(":n"), name}});
-    }
+    void addCategory(const QString &id, const QString &name) { data->addCategory(11, id, name); }
 
     void addSales()
     {
