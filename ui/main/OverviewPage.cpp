@@ -353,6 +353,8 @@ QChart *OverviewPage::sellThroughChart()
 QChart *OverviewPage::categoryChart()
 {
     QChart *chart = newChart(QStringLiteral("Die 10 umsatzstärksten Kategorien (") + m_moneySymbol + QLatin1Char(')'));
+    // Room for the last amount under the bars, which is centred on the right edge.
+    chart->setMargins(QMargins(4, 4, 24, 4));
     auto *set = new QBarSet(QStringLiteral("Umsatz"));
     set->setColor(SoldColour);
     QStringList labels;
