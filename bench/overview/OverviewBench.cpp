@@ -155,7 +155,9 @@ int main(int argc, char **argv)
     std::printf("Bare GROUP BY:          %8.2f ms (CPU %.2f ms)\n", bare, reporter.fastestCpu("BareGroupBy"));
     if (bare > 0)
         std::printf("Figures / bare GROUP BY: %7.2f (goal: at most 2)\n", figures / bare);
-    std::printf("Page shown and painted: %8.2f ms (goal: at most 200 ms)\n", shown);
+    // On a machine that others keep busy the CPU time shows the page's own work better.
+    std::printf("Page shown and painted: %8.2f ms (CPU %.2f ms; goal: at most 200 ms)\n", shown,
+        reporter.fastestCpu("PageShown"));
     s.form.reset();
     return 0;
 }
