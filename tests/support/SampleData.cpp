@@ -14,9 +14,10 @@ namespace {
 
 const QString InsertListing = QStringLiteral(
     "INSERT INTO auktionen (userID, aukID, artliste, status, titel, auktionstyp, dauer, anzahl, startpreis, "
-    "sofortkaufpreis, gebotspreis, gebote, pic1, pic2, pic3, ende) VALUES (:userID, :aukID, :artliste, :status, "
+    "sofortkaufpreis, gebotspreis, gebote, pic1, pic2, pic3, ende, kategorie) VALUES (:userID, :aukID, :artliste, "
+    ":status, "
     ":titel, :auktionstyp, :dauer, :anzahl, :startpreis, :sofortkaufpreis, :gebotspreis, :gebote, :pic1, :pic2, "
-    ":pic3, :ende)");
+    ":pic3, :ende, :kategorie)");
 
 void bindListing(Statement &insert, int userID, const SampleData::Listing &l)
 {
@@ -35,7 +36,8 @@ void bindListing(Statement &insert, int userID, const SampleData::Listing &l)
         .bind(QStringLiteral(":pic1"), l.pic1)
         .bind(QStringLiteral(":pic2"), l.pic2)
         .bind(QStringLiteral(":pic3"), l.pic3)
-        .bind(QStringLiteral(":ende"), l.ende.isEmpty() ? QVariant() : QVariant(l.ende));
+        .bind(QStringLiteral(":ende"), l.ende.isEmpty() ? QVariant() : QVariant(l.ende))
+        .bind(QStringLiteral(":kategorie"), l.kategorie);
 }
 
 // Prepared listings go in as the program writes them; downloaded ones as the download does,
@@ -62,13 +64,13 @@ PreparedListing preparedRow(int userID, const SampleData::Listing &l)
 const std::array<const char *, 16> Things{"Taschenuhr", "Lederjacke", "Notebook", "Kaffeemühle", "Bilderrahmen",
     "Modelleisenbahn", "Wanderschuhe", "Briefmarkenalbum", "Tischlampe", "Gitarre", "Kochbuch", "Fahrradhelm",
     "Porzellanvase", "Schachspiel", "Armbanduhr", "Werkzeugkoffer"};
-const std::array<const char *, 8> Kinds{"antik", "neuwertig", "gebraucht", "Sammlerstück", "original verpackt",
-    "mit Zubehör", "Vintage", "wie neu"};
+const std::array<const char *, 8> Kinds{
+    "antik", "neuwertig", "gebraucht", "Sammlerstück", "original verpackt", "mit Zubehör", "Vintage", "wie neu"};
 
 } // namespace
 
-int SampleData::addAccount(const QString &usern, const QString &password, int aukid, const QString &uid,
-    int hauptid, const QString &lastupdate)
+int SampleData::addAccount(const QString &usern, const QString &password, int aukid, const QString &uid, int hauptid,
+    const QString &lastupdate)
 {
     Statement::run(m_db,
         QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid) "
@@ -87,6 +89,15 @@ int SampleData::addListing(int userID, const Listing &listing)
     bindListing(insert, userID, listing);
     insert.exec();
     return Statement::scalar(m_db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
+}
+
+void SampleData::addCategory(int aukid, const QString &id, const QString &name, const QString &parentId)
+{
+    Statement::run(m_db,
+        QStringLiteral(
+            "INSERT INTO categories (cat_id, cat_name, parent_id, aukid) VALUES (:id, :name, :parent, :aukid)"),
+        {{QStringLiteral(":id"), id}, {QStringLiteral(":name"), name}, {QStringLiteral(":parent"), parentId},
+            {QStringLiteral(":aukid"), aukid}});
 }
 
 QString SampleData::storedTime(const QDateTime &time)
@@ -109,6 +120,7 @@ SampleData::Listing SampleData::variedListing(int listKind, int number, const QD
     l.gebote = listKind == ListKinds::Sold ? 1 + number % 9 : 0;
     l.gebotspreis = listKind == ListKinds::Sold ? l.startpreis.toDouble() + l.gebote * 1.5 : 0.0;
     l.anzahl = 1 + number % 4;
+    l.kategorie = 100 + number % 23;
     l.dauer = 7 + (number % 4) * 7;
     l.status
         = (listKind == ListKinds::TransferList && number % 7 == 3) ? ListingStatus::Imported : ListingStatus::Ready;

@@ -28,9 +28,11 @@ public:
         // As stored: "yyyy-MM-dd HH:mm:ss"; downloaded lists only.
         QString ende;
         int aukID = 11;
+        // The category id; 0 for none.
+        int kategorie = 0;
     };
 
-    explicit SampleData(Database &db) : m_db(db) {}
+    explicit SampleData(Database &db) : m_db(db) { }
 
     // Returns the new account's id.
     int addAccount(const QString &usern, const QString &password, int aukid, const QString &uid = QString(),
@@ -39,6 +41,9 @@ public:
     int addListing(int userID, const Listing &listing);
     // count listings of one list with varied titles, prices, types and ends, in one transaction.
     void addListings(int userID, int listKind, int count, const QDateTime &now = QDateTime::currentDateTime());
+
+    // A category of the auction house's downloaded tree.
+    void addCategory(int aukid, const QString &id, const QString &name, const QString &parentId = QStringLiteral("0"));
 
     static QString storedTime(const QDateTime &time);
     static Listing variedListing(int listKind, int number, const QDateTime &now);

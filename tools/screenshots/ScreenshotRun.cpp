@@ -11,6 +11,7 @@
 #include "tools/screenshots/EditorWindowShots.h"
 #include "tools/screenshots/PictureSlotShots.h"
 #include "tools/screenshots/ExchangeWindowShots.h"
+#include "tools/screenshots/OverviewShots.h"
 #include "ui/login/TForm2.h"
 #include "store/ListKinds.h"
 #include "ui/main/TForm1.h"
@@ -125,6 +126,7 @@ bool ScreenshotRun::saveAll()
     ok = saveMainWindow(*main) && ok;
     ok = AccountWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = ExchangeWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
+    ok = OverviewShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = CsvImportShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = EditorWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = PictureSlotShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;

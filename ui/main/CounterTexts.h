@@ -21,6 +21,7 @@ struct Group {
 };
 
 // Numbers the side bar reports for its entries.
+inline constexpr int OverviewItem = 5;
 inline constexpr int NewListingItem = 7;
 inline constexpr int CsvImportItem = 14;
 

@@ -22,6 +22,7 @@
 #include "ui/main/ListPanel.h"
 #include "ui/main/ListRowFormatter.h"
 #include "ui/main/MainWindowIcons.h"
+#include "ui/main/OverviewPage.h"
 #include "ui/widgets/TExBar.h"
 #include "ui/widgets/WidgetAccessibility.h"
 #include "ui/widgets/WindowTask.h"
@@ -218,6 +219,9 @@ void TForm1::buildMenu()
         QKeySequence(Qt::CTRL | Qt::Key_B), &TForm1::editListingPending);
     Artikelloeschen1 = item(edit, "Artikelloeschen1", QStringLiteral("Artikel &löschen"), QKeySequence(Qt::Key_Delete),
         &TForm1::ToolButton5Click);
+    edit->addSeparator();
+    Uebersicht1 = item(edit, "Uebersicht1", QStringLiteral("&Übersicht"), QKeySequence(Qt::CTRL | Qt::Key_U),
+        &TForm1::Uebersicht1Click);
 
     QMenu *options = menuBar()->addMenu(QStringLiteral("&Optionen"));
     Einstellungen1 = item(options, "Einstellungen1", QStringLiteral("&Einstellungen"),
@@ -305,6 +309,9 @@ void TForm1::buildPanels(QHBoxLayout *workRow)
         if (QPushButton *check = listPanel->checkButton())
             connect(check, &QPushButton::clicked, this, [this] { guarded(&TForm1::auctionCheckPending); });
     }
+    m_overview = new OverviewPage(workArea);
+    m_overview->hide();
+    stack->addWidget(m_overview);
     workRow->addWidget(workArea, 1);
 }
 
@@ -413,6 +420,8 @@ void TForm1::LoadLists(bool recount)
         renderPage(k);
     }
     showCounts();
+    if (recount && !m_overview->isHidden())
+        loadOverview();
 }
 
 void TForm1::showCounts()
@@ -508,6 +517,7 @@ void TForm1::hideAllPanels()
 {
     for (ListPanel *listPanel : m_panels)
         listPanel->hide();
+    m_overview->hide();
 }
 
 void TForm1::showPanel(int listKind)
@@ -540,6 +550,8 @@ void TForm1::ItemClick(int n)
         setToolButtonShown(ToolButton5, choice.deleteShown);
         setToolButtonShown(ToolButton3, choice.editShown);
         m_paging.setShownListKind(choice.listKind);
+    } else if (n == CounterTexts::OverviewItem) {
+        Uebersicht1Click();
     } else if (n == CounterTexts::NewListingItem) {
         ToolButton1Click();
     } else if (n == CounterTexts::CsvImportItem) {
@@ -764,4 +776,20 @@ void TForm1::Datensicherung1Click()
     backups.exec();
     if (backups.restored())
         ChangeUser();
+}
+
+void TForm1::Uebersicht1Click()
+{
+    hideAllPanels();
+    setToolButtonShown(ToolButton3, false);
+    setToolButtonShown(ToolButton9, false);
+    setToolButtonShown(ToolButton5, false);
+    loadOverview();
+    m_overview->show();
+}
+
+void TForm1::loadOverview()
+{
+    const LoginContext &context = loginContext();
+    m_overview->load(m_listDb, context.userID, context.aukid, context.MoneySymbol, QDate::currentDate());
 }

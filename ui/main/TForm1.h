@@ -12,6 +12,7 @@
 #include <array>
 
 class ListPanel;
+class OverviewPage;
 class QAction;
 class QFrame;
 class QHBoxLayout;
@@ -70,6 +71,7 @@ public:
     // The list whose panel is visible; -1 when none is.
     int visibleListKind() const;
     TExBar *sideBar() const { return m_sideBar; }
+    OverviewPage *overviewPage() const { return m_overview; }
     // The flags of the transfer run last asked for (the exchange dialog is still to come).
     const TransferFlags &lastTransferRequest() const { return m_lastTransfer; }
     // How a transfer run's exchange window is shown: modally, unless a test replaces it.
@@ -107,6 +109,7 @@ public:
     QAction *Artikelvorschau1 = nullptr;
     QAction *Artikelbearbeiten1 = nullptr;
     QAction *Artikelloeschen1 = nullptr;
+    QAction *Uebersicht1 = nullptr;
     QAction *Einstellungen1 = nullptr;
     QAction *MultiBenutzerverwaltung1 = nullptr;
     QAction *SoftwareUpdate1 = nullptr;
@@ -126,6 +129,8 @@ public slots:
     void ToolButton7Click();
     // Opens the CSV import wizard, then reloads the lists and shows the transfer list.
     void CSVImport1Click();
+    // "Übersicht": the sales overview in place of the lists.
+    void Uebersicht1Click();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -149,6 +154,7 @@ private:
     void showDataAge();
     void Panel2Resize();
     void createSideBar();
+    void loadOverview();
     void guarded(void (TForm1::*command)());
 
     void Uebertragung(const TransferFlags &flags);
@@ -178,6 +184,7 @@ private:
     ListPaging m_paging;
     std::array<FieldRows, ListKinds::Count> m_cache;
     std::array<ListPanel *, ListKinds::Count> m_panels{};
+    OverviewPage *m_overview = nullptr;
     QHBoxLayout *m_workRow = nullptr;
     TExBar *m_sideBar = nullptr;
     QPointer<QWidget> m_loginWindow;

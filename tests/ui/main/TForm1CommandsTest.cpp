@@ -151,7 +151,7 @@ TEST_F(Commands, DeleteAsksAndReportsAsEachListDemands)
         prompts.verify();
         EXPECT_EQ(listingCount(c.listKind), c.deleted ? 1 : 2);
         EXPECT_EQ(rowCount(c.listKind), c.deleted ? 1 : 2);
-        EXPECT_EQ(form->sideBar()->Group(0)->ItemCount(), 5);
+        EXPECT_EQ(form->sideBar()->Group(0)->ItemCount(), 6);
         EXPECT_EQ(pictureExists(dir, l.pic1), !c.picturesRemoved);
         EXPECT_EQ(pictureExists(dir, l.pic2), !c.picturesRemoved);
     }
@@ -384,7 +384,7 @@ TEST_F(Commands, SideBarEntriesAreFoundAndPressedThroughTheAccessibilityInterfac
     QAccessibleInterface *group = accessiblePart(window, QStringLiteral("Meine Auktionen"));
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->role(), QAccessible::Grouping);
-    EXPECT_EQ(group->childCount(), 5);
+    EXPECT_EQ(group->childCount(), 6);
 
     QAccessibleInterface *sold = accessiblePart(window, QStringLiteral("Verkaufte Auktionen (1)"));
     ASSERT_NE(sold, nullptr);
@@ -408,7 +408,7 @@ TEST_F(Commands, SideBarEntriesAreFoundAndPressedThroughTheAccessibilityInterfac
     form->LoadLists(true);
     EXPECT_TRUE(sold->isValid());
     EXPECT_EQ(sold->text(QAccessible::Name), QStringLiteral("Verkaufte Auktionen (2)"));
-    EXPECT_EQ(group->childCount(), 5);
+    EXPECT_EQ(group->childCount(), 6);
 }
 
 TEST_F(Commands, TheTransferButtonIsPressedThroughTheAccessibilityInterface)

@@ -242,7 +242,7 @@ TEST_F(Lists, CountersFillTheSideBarTheStatusLineAndTheHeader)
     ASSERT_NE(bar, nullptr);
     ASSERT_EQ(bar->GroupCount(), 3);
     const QStringList expected{"Meine Auktionen", "Laufende (3)", "Nicht Verkaufte (2)", "Verkaufte Auktionen (1)",
-        "auf Übertragungsliste (450)", "Artikelstamm (5)", "Neue Auktion", "Neuen Artikel erstellen",
+        "auf Übertragungsliste (450)", "Artikelstamm (5)", "Übersicht", "Neue Auktion", "Neuen Artikel erstellen",
         "Weitere Funktionen", "CSV-Import"};
     QStringList shown;
     QList<int> numbers;
@@ -254,7 +254,7 @@ TEST_F(Lists, CountersFillTheSideBarTheStatusLineAndTheHeader)
         }
     }
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(numbers, QList<int>({0, 1, 2, 3, 4, 7, 14}));
+    EXPECT_EQ(numbers, QList<int>({0, 1, 2, 3, 4, 5, 7, 14}));
     EXPECT_EQ(bar->Group(0)->Item(3)->Description(), QStringLiteral("Übersicht der Auktion die Übertragen werden müssen"));
     // A reload refills the bar rather than adding to it.
     form->LoadLists(true);
