@@ -130,13 +130,27 @@ int PreparedListings::nextId()
 
 bool PreparedListings::insertAll(const std::vector<PreparedListing> &rows, const KeepGoing &keepGoing)
 {
+    size_t next = 0;
+    return insertEach(
+        [&rows, &next](PreparedListing &row) {
+            if (next == rows.size())
+                return false;
+            row = rows[next++];
+            return true;
+        },
+        keepGoing);
+}
+
+bool PreparedListings::insertEach(const std::function<bool(PreparedListing &row)> &next, const KeepGoing &keepGoing)
+{
     const Use use(*this);
     Transaction transaction(m_db);
     Statement insert(m_db, insertSql());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        bindRow(insert, rows[i], Statements::Insert);
+    PreparedListing row;
+    for (int stored = 1; next(row); ++stored) {
+        bindRow(insert, row, Statements::Insert);
         insert.exec();
-        if (keepGoing && !keepGoing(static_cast<int>(i) + 1))
+        if (keepGoing && !keepGoing(stored))
             return false;
     }
     transaction.commit();

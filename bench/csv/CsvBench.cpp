@@ -118,7 +118,9 @@ void BareInsertLoop(benchmark::State &state)
     static const std::vector<PreparedListing> rows = [] {
         std::vector<PreparedListing> built;
         const ListingRowBuilder builder(fields(), ListingRowBuilder::Settings());
-        for (const CsvTable::Line &line : table().rows())
+        CsvTable::Rows lines = table().rows();
+        CsvTable::Line line;
+        while (lines.next(line))
             built.push_back(builder.build(line));
         return built;
     }();
