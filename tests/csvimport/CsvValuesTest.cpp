@@ -1,6 +1,9 @@
-#include "csvimport/CsvTable.h"
 #include "csvimport/CsvValues.h"
+#include "csvimport/AssignmentMemory.h"
+#include "csvimport/CsvTable.h"
 #include "csvimport/ImportFields.h"
+
+#include "tests/support/TempProgramDir.h"
 
 #include <gtest/gtest.h>
 
@@ -169,4 +172,28 @@ TEST(ImportFields, HeadersNamedLikeTargetFieldsAreAssigned)
     EXPECT_TRUE(fields.hasFixedValue(ImportFields::Anzahl));
     EXPECT_EQ(fields.rowNamed(QStringLiteral("PLZ Standort")), ImportFields::PlzStandort);
     EXPECT_EQ(fields.rowNamed(QStringLiteral("Gibt es nicht")), -1);
+}
+
+TEST(AssignmentMemory, OffersTheLastAssignmentsForTheSameColumnsInAnyOrder)
+{
+    TempProgramDir dir;
+    const AssignmentMemory memory(dir.path());
+    ImportFields used(0);
+    used.assignColumn(ImportFields::Titel, 0, QStringLiteral("Name"));
+    used.assignColumn(ImportFields::Preis, 2, QStringLiteral("Betrag"));
+    used.assignValue(ImportFields::Standort, QString::fromUtf8("Köln"));
+    used.remove(ImportFields::Anzahl);
+    memory.remember({"Name", "Text", "Betrag"}, used);
+
+    ImportFields offered(0);
+    ASSERT_TRUE(memory.recall({"Betrag", "Name", "Text"}, offered));
+    EXPECT_EQ(offered.columnPosition(ImportFields::Titel), 1);
+    EXPECT_EQ(offered.columnPosition(ImportFields::Preis), 0);
+    EXPECT_EQ(offered.field(ImportFields::Standort).sourceText, QString::fromUtf8("Köln"));
+    EXPECT_TRUE(offered.isUnassigned(ImportFields::Anzahl));
+    EXPECT_EQ(offered.field(ImportFields::Zahlungsweise).sourceText, QStringLiteral("Siehe Beschreibung"));
+
+    ImportFields other(0);
+    EXPECT_FALSE(memory.recall({"Name", "Text"}, other));
+    EXPECT_TRUE(other.isUnassigned(ImportFields::Titel));
 }

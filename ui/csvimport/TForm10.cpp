@@ -3,6 +3,7 @@
 #include "core/AppError.h"
 #include "core/ErrorGuard.h"
 #include "core/Prompter.h"
+#include "csvimport/AssignmentMemory.h"
 #include "store/Database.h"
 #include "ui/csvimport/CsvPreviewModel.h"
 
@@ -303,7 +304,10 @@ void TForm10::CSV_Tableload()
     Label11->setText(QStringLiteral("Zeichensatz der Datei: %1; %2 Zeilen mit Artikeln")
                          .arg(CsvTable::encodingName(m_table.encoding()))
                          .arg(m_table.rowCount()));
-    m_fields.assignByHeaders(m_table.headers());
+    // The last assignments for a file with these columns come first; otherwise the columns
+    // named like a field.
+    if (!AssignmentMemory(m_session.ProgramDir).recall(m_table.headers(), m_fields))
+        m_fields.assignByHeaders(m_table.headers());
     showFields();
 }
 
@@ -418,6 +422,7 @@ void TForm10::importStored(const CsvImport::Result &result)
         ProgressBar1->setValue(0);
         prompter().showMessage(ImportCancelled, windowTitle(), Prompter::Kind::Information);
     } else {
+        AssignmentMemory(m_session.ProgramDir).remember(m_table.headers(), m_fields);
         prompter().showMessage(closingMessage(result), windowTitle(), Prompter::Kind::Information);
         accept();
     }

@@ -228,6 +228,26 @@ TEST_F(TForm10Test, HeadersNamedLikeFieldsAreAssignedAndFindingsAreShownAtTheEnd
     prompts.verify();
 }
 
+TEST_F(TForm10Test, TheNextFileWithTheSameColumnsStartsWithTheLastAssignments)
+{
+    openWindow();
+    loadFile(writeCsv(QStringLiteral("montag.csv"), "Name;Betrag\nVase;1\n"));
+    assignColumn(0, 0);
+    assignColumn(3, 1);
+    prompts.expectMessage(ImportComplete);
+    importAndWait();
+
+    openWindow();
+    loadFile(writeCsv(QStringLiteral("dienstag.csv"), "Betrag;Name\n2;Krug\n"));
+    EXPECT_EQ(sourceText(0), QStringLiteral("Name"));
+    EXPECT_EQ(sourceCode(0), QStringLiteral("1"));
+    EXPECT_EQ(sourceCode(3), QStringLiteral("0"));
+    prompts.expectMessage(ImportComplete);
+    importAndWait();
+    EXPECT_EQ(storedTitles(), (QStringList{QStringLiteral("Vase"), QStringLiteral("Krug")}));
+    prompts.verify();
+}
+
 TEST_F(TForm10Test, ASecondFileKeepsTheAssignmentsByPosition)
 {
     openWindow();
