@@ -7,9 +7,14 @@
 
 #include <algorithm>
 
+#include <sys/mman.h>
+
 // The file's bytes: mapped when the system allows it, otherwise read.
 class CsvTable::Source {
 public:
+    // A multiple of any page size.
+    static constexpr qint64 ReleaseStep = 64 * 1024 * 1024;
+
     explicit Source(QByteArray content) : m_held(std::move(content)) { }
 
     explicit Source(const QString &path) : m_file(path)
@@ -28,6 +33,17 @@ public:
     }
 
     const char *data() const { return m_mapped ? reinterpret_cast<const char *>(m_mapped) : m_held.constData(); }
+
+    // Lets the system take back the mapped pages before position, which a reader has passed:
+    // they stay in the file cache but no longer count to the program's memory.
+    void releaseBefore(qint64 position, qint64 &released) const
+    {
+        if (!m_mapped || position - released < ReleaseStep)
+            return;
+        const qint64 end = position / ReleaseStep * ReleaseStep;
+        ::madvise(m_mapped + released, static_cast<size_t>(end - released), MADV_DONTNEED);
+        released = end;
+    }
     qint64 size() const { return m_mapped ? m_mappedSize : m_held.size(); }
 
 private:
@@ -59,7 +75,9 @@ void CsvTable::scan()
 {
     TCSVReader reader(m_source->data(), m_source->size(), m_separator);
     bool headerSeen = false;
+    qint64 released = 0;
     for (reader.ReadLine(); !reader.Eof(); reader.ReadLine()) {
+        m_source->releaseBefore(reader.position(), released);
         const int count = reader.FieldCount();
         if (count == 0)
             continue;
@@ -108,7 +126,7 @@ QString CsvTable::encodingName(Encoding encoding)
 }
 
 CsvTable::Rows::Rows(const CsvTable &table)
-    : m_keep(table.m_source), m_reader(table.m_source ? table.m_source->data() : nullptr,
+    : m_source(table.m_source), m_reader(table.m_source ? table.m_source->data() : nullptr,
                                   table.m_source ? table.m_source->size() : 0, table.m_separator)
 {
 }
@@ -118,6 +136,8 @@ bool CsvTable::Rows::next(Line &line, const std::vector<bool> *wanted)
     if (m_reader.Eof())
         return false;
     for (m_reader.ReadLine(); !m_reader.Eof(); m_reader.ReadLine()) {
+        if (m_source)
+            m_source->releaseBefore(m_reader.position(), m_released);
         const int count = m_reader.FieldCount();
         if (count == 0)
             continue;

@@ -47,6 +47,10 @@ public:
     // "UTF-8", "Windows-1252", ... as the wizard names it.
     static QString encodingName(Encoding encoding);
 
+private:
+    class Source;
+
+public:
     // The data lines, read from the file one after another.
     class Rows {
     public:
@@ -56,14 +60,14 @@ public:
         bool next(Line &line, const std::vector<bool> *wanted = nullptr);
 
     private:
-        std::shared_ptr<const void> m_keep;
+        std::shared_ptr<const Source> m_source;
         TCSVReader m_reader;
+        qint64 m_released = 0;
         bool m_headerSeen = false;
     };
     Rows rows() const { return Rows(*this); }
 
 private:
-    class Source;
     void scan();
 
     std::shared_ptr<const Source> m_source;

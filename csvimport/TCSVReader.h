@@ -29,6 +29,8 @@ public:
     // The decoded text of field index (0 <= index < FieldCount()).
     QString GetField(int index) const;
     bool Eof() const { return m_eof; }
+    // Where the next line begins, in bytes of the content.
+    qint64 position() const { return m_cursor; }
 
     // The 1-based line of the file where the current line begins (a quoted field may
     // span several lines of the file).

@@ -12,9 +12,12 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -494,4 +497,43 @@ TEST_F(CsvImportTest, ADeadServerEndsInAnEmptyPictureColumn)
     assign(ImportFields::Bild1, 1);
     import("Titel;Bild\nA;http://127.0.0.1:" + QByteArray::number(LocalHttpServer::closedPort()) + "/a.jpg\n");
     EXPECT_EQ(rows().value(0)["pic1"].toString(), QString());
+}
+
+namespace {
+
+// The peak resident memory of this process so far, in bytes.
+qint64 peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<qint64>(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+// A file larger than 2 GiB and larger than the memory the import may take beyond it. It
+// takes minutes and about 10 GB of disk, so it runs only with VELTRANO_CSV_HUGE_TEST=1.
+TEST_F(CsvImportTest, ThreeGigabytesImportTheirRowCountInLittleMoreMemoryThanTheFile)
+{
+    if (qEnvironmentVariableIsEmpty("VELTRANO_CSV_HUGE_TEST"))
+        GTEST_SKIP() << "VELTRANO_CSV_HUGE_TEST=1 runs it";
+    constexpr int Rows = 1000000;
+    const QByteArray description(3000, 'x');
+    {
+        QFile file(dir.file(QStringLiteral("riesig.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Titel;Beschreibung;Preis\n");
+        for (int row = 0; row < Rows; ++row)
+            file.write("Artikel " + QByteArray::number(row) + ";" + description + ";12,50\n");
+    }
+    const qint64 fileSize = QFileInfo(dir.file(QStringLiteral("riesig.csv"))).size();
+    ASSERT_GT(fileSize, Q_INT64_C(3000000000));
+    assign(ImportFields::Titel, 0);
+    assign(ImportFields::Beschreibung, 1);
+    assign(ImportFields::Preis, 2);
+    const CsvTable table = CsvTable::load(dir.file(QStringLiteral("riesig.csv")), ';');
+    EXPECT_EQ(table.rowCount(), Rows);
+    EXPECT_EQ(CsvImport(session, *db).run(table, fields, options).imported, Rows);
+    EXPECT_EQ(Statement::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM `auktionen`")).toInt(), Rows);
+    EXPECT_LT(peakMemory(), fileSize + 300 * 1024 * 1024);
 }
