@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -29,6 +30,44 @@ QByteArray utf16ToUtf8(const char *data, qint64 size, QStringDecoder::Encoding e
         utf8.append(QString(decoder.decode(QByteArrayView(data + offset, length))).toUtf8());
     }
     return utf8;
+}
+
+qint64 countOf(const char *begin, const char *end, char byte)
+{
+    qint64 count = 0;
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, byte, static_cast<size_t>(end - p))));
+         ++p)
+        ++count;
+    return count;
+}
+
+// CR LF, LF and CR each end a line.
+qint64 lineBreaksIn(const char *begin, const char *end)
+{
+    const qint64 feeds = countOf(begin, end, '\n');
+    qint64 returns = 0;
+    for (const char *p = begin; (p = static_cast<const char *>(std::memchr(p, '\r', static_cast<size_t>(end - p))));
+         ++p) {
+        if (p + 1 == end || p[1] != '\n')
+            ++returns;
+    }
+    return feeds + returns;
+}
+
+bool isAscii(const char *bytes, qint64 length)
+{
+    qint64 i = 0;
+    for (; i + 8 <= length; i += 8) {
+        quint64 word;
+        std::memcpy(&word, bytes + i, 8);
+        if (word & Q_UINT64_C(0x8080808080808080))
+            return false;
+    }
+    for (; i < length; ++i) {
+        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -80,7 +119,11 @@ bool TCSVReader::isValidUtf8(const char *bytes, qint64 length)
     while (i < length) {
         const unsigned char lead = b[i];
         if (lead < 0x80) {
-            ++i;
+            // Plain text goes eight bytes at a time.
+            if (i + 8 <= length && isAscii(bytes + i, 8))
+                i += 8;
+            else
+                ++i;
             continue;
         }
         int follow = 0;
@@ -141,21 +184,18 @@ qint64 TCSVReader::skipQuoted(qint64 position, qint64 *closingQuote)
     const qint64 openedOn = m_nextLineNumber;
     qint64 p = position + 1;
     while (p < m_size) {
-        const char byte = m_data[p];
-        if (byte == QuoteChar) {
-            if (p + 1 < m_size && m_data[p + 1] == QuoteChar) {
-                p += 2;
-                continue;
-            }
-            *closingQuote = p;
-            return p + 1;
-        }
-        if (byte == '\r' || byte == '\n') {
-            p += lineBreakLength(p);
-            ++m_nextLineNumber;
+        const auto *quote
+            = static_cast<const char *>(std::memchr(m_data + p, QuoteChar, static_cast<size_t>(m_size - p)));
+        const qint64 stop = quote ? quote - m_data : m_size;
+        m_nextLineNumber += lineBreaksIn(m_data + p, m_data + stop);
+        if (!quote)
+            break;
+        if (stop + 1 < m_size && m_data[stop + 1] == QuoteChar) {
+            p = stop + 2;
             continue;
         }
-        ++p;
+        *closingQuote = stop;
+        return stop + 1;
     }
     *closingQuote = -1;
     if (m_unclosedQuoteLine == 0)
@@ -198,8 +238,7 @@ void TCSVReader::ReadLine()
     }
     if (p != m_cursor)
         storeField(start, p, closingQuote);
-    const auto *lineBytes = reinterpret_cast<const unsigned char *>(m_data + m_cursor);
-    const bool ascii = std::all_of(lineBytes, lineBytes + (p - m_cursor), [](unsigned char b) { return b < 0x80; });
+    const bool ascii = isAscii(m_data + m_cursor, p - m_cursor);
     m_lineUtf8 = ascii || isValidUtf8(m_data + m_cursor, p - m_cursor);
     if (!ascii)
         ++(m_lineUtf8 ? m_utf8Lines : m_windows1252Lines);
@@ -230,14 +269,22 @@ QString TCSVReader::GetField(int index) const
     // Without its opening and its closing quote; each doubled quote inside stands for one.
     // What follows the closing quote up to the separator is kept as it stands.
     const qint64 innerEnd = field.closingQuote < 0 ? field.length : field.closingQuote - field.start;
+    const bool textAfter = field.closingQuote >= 0 && innerEnd + 1 < field.length;
+    const char *inner = bytes + 1;
+    const char *end = bytes + innerEnd;
+    const auto *quote = static_cast<const char *>(std::memchr(inner, QuoteChar, static_cast<size_t>(end - inner)));
+    if (!quote && !textAfter)
+        return decode(inner, end - inner);
     QByteArray text;
     text.reserve(field.length);
-    for (qint64 i = 1; i < innerEnd; ++i) {
-        text.append(bytes[i]);
-        if (bytes[i] == QuoteChar && i + 1 < innerEnd && bytes[i + 1] == QuoteChar)
-            ++i;
+    while (quote) {
+        // Up to and with the first quote of a pair; the second is left out.
+        text.append(inner, quote - inner + 1);
+        inner = quote + 1 < end && quote[1] == QuoteChar ? quote + 2 : quote + 1;
+        quote = static_cast<const char *>(std::memchr(inner, QuoteChar, static_cast<size_t>(end - inner)));
     }
-    if (field.closingQuote >= 0 && innerEnd + 1 < field.length)
+    text.append(inner, end - inner);
+    if (textAfter)
         text.append(bytes + innerEnd, field.length - innerEnd);
     return decode(text.constData(), text.size());
 }
