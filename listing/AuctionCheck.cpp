@@ -9,6 +9,24 @@
 
 #include <exception>
 
+namespace {
+
+constexpr int UnsendableShown = 15;
+
+QString unsendableLines(const QStringList &unsendable)
+{
+    if (unsendable.isEmpty())
+        return QString();
+    QString text = QStringLiteral("\n\nZeichen, die das Auktionshaus nicht empfangen kann:");
+    for (const QString &line : unsendable.mid(0, UnsendableShown))
+        text += QLatin1Char('\n') + line;
+    if (unsendable.size() > UnsendableShown)
+        text += QStringLiteral("\n... und %1 weitere.").arg(unsendable.size() - UnsendableShown);
+    return text;
+}
+
+} // namespace
+
 AuctionCheck::AuctionCheck(AccountSession session) : m_session(std::move(session)) {}
 
 AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
@@ -29,11 +47,18 @@ AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
         try {
             std::optional<ListingLoad::Loaded> loaded = ListingLoad(editor).load(id, ListingLoad::Source::Saved, design);
             ListingValues values;
-            if (loaded && loaded->problems.isEmpty()
-                && ListingCheck(editor).check(loaded->draft, ListingCheck::Mode::Full, values).passed()) {
-                ListingSave(editor, loaded->draft, values).save(ListingSave::TransferList, true, id);
-                ++outcome.saved;
-                continue;
+            if (loaded && loaded->problems.isEmpty()) {
+                const ListingCheck::Result result
+                    = ListingCheck(editor).check(loaded->draft, ListingCheck::Mode::Full, values);
+                if (result.passed()) {
+                    ListingSave(editor, loaded->draft, values).save(ListingSave::TransferList, true, id);
+                    ++outcome.saved;
+                    continue;
+                }
+                for (const ListingCheck::Finding &finding : result.findings) {
+                    if (finding.unsendable)
+                        outcome.unsendable.append(QStringLiteral("„%1“: %2").arg(values.title, finding.message));
+                }
             }
         } catch (const std::exception &) {
             // A listing that cannot be saved keeps its findings; the run goes on.
@@ -53,5 +78,6 @@ QString AuctionCheck::closingMessage(const Outcome &outcome)
               .arg(outcome.checked)
               .arg(outcome.total)
               .arg(outcome.saved)
-              .arg(outcome.withFindings);
+              .arg(outcome.withFindings)
+        + unsendableLines(outcome.unsendable);
 }

@@ -4,6 +4,7 @@
 #include "core/WorkProgress.h"
 
 #include <QString>
+#include <QStringList>
 
 // "Auktions-Check": checks every listing imported from a CSV file and saves those without
 // findings into the transfer list, ready for the upload. Runs on the editor's logic, with
@@ -16,6 +17,9 @@ public:
         int saved = 0;
         int withFindings = 0;
         bool stopped = false;
+        // Listings kept back for characters the auction house cannot receive: the title and
+        // the finding, one line each.
+        QStringList unsendable;
     };
 
     explicit AuctionCheck(AccountSession session);
