@@ -66,6 +66,22 @@ std::optional<int> wholeNumber(const QString &text)
 std::optional<double> price(const QString &text, const QString &decimalSeparator)
 {
     const QChar decimal = decimalSeparator.size() == 1 ? decimalSeparator.at(0) : QChar();
+    // The common form first: digits with at most one decimal separator and nothing else.
+    qsizetype separators = 0;
+    if (!text.isEmpty()
+        && std::all_of(text.cbegin(), text.cend(),
+            [&](QChar ch) {
+                separators += ch == decimal ? 1 : 0;
+                return isDigit(ch) || ch == decimal;
+            })
+        && separators <= 1 && text != decimal) {
+        QString number = text;
+        number.replace(decimal, QLatin1Char('.'));
+        bool ok = false;
+        const double value = number.toDouble(&ok);
+        if (ok && std::isfinite(value))
+            return value;
+    }
     // Digits, the decimal separator and the marks that could be one; signs, blanks and
     // currency go.
     QString kept;

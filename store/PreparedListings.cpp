@@ -62,6 +62,15 @@ template <typename T> QVariant stored(const T &value)
 
 enum class Statements { Insert, Update };
 
+// Binds the values of insertSql() by their positions: the id first, then the columns in order.
+void bindInsert(Statement &statement, const PreparedListing &row)
+{
+    statement.bind(0, row.id == 0 ? QVariant() : QVariant(row.id));
+    int position = 1;
+    for (const Column &column : PreparedListing::columns())
+        statement.bind(position++, std::visit([&row](auto member) { return stored(row.*member); }, column.member));
+}
+
 // Binds the values the statement writes, and the id.
 void bindRow(Statement &statement, const PreparedListing &row, Statements kind)
 {
@@ -148,7 +157,7 @@ bool PreparedListings::insertEach(const std::function<bool(PreparedListing &row)
     Statement insert(m_db, insertSql());
     PreparedListing row;
     for (int stored = 1; next(row); ++stored) {
-        bindRow(insert, row, Statements::Insert);
+        bindInsert(insert, row);
         insert.exec();
         if (keepGoing && !keepGoing(stored))
             return false;
