@@ -65,6 +65,22 @@ struct Parsed {
         QStringLiteral("FELD=WERT")};
 };
 
+// --house ID into house when it is given; false (and a message) when ID is no number.
+bool readHouse(const QCommandLineParser &parser, const Parsed &o, std::optional<int> &house)
+{
+    if (!parser.isSet(o.house))
+        return true;
+    bool ok = false;
+    const int id = parser.value(o.house).toInt(&ok);
+    if (!ok) {
+        writeLine(
+            QStringLiteral("--house erwartet die Nummer eines Auktionshauses, nicht „%1“.").arg(parser.value(o.house)));
+        return false;
+    }
+    house = id;
+    return true;
+}
+
 // FIELD=TEXT pairs of --assign or --set; none (and a message) when one lacks its "=".
 std::optional<QList<QPair<QString, QString>>> pairs(const QStringList &values, const QString &option)
 {
@@ -94,15 +110,8 @@ std::optional<UnattendedCsvImport::Options> importOptions(const QCommandLinePars
     UnattendedCsvImport::Options options;
     options.file = parser.value(o.importCsv);
     options.user = parser.value(o.user).trimmed();
-    if (parser.isSet(o.house)) {
-        bool ok = false;
-        options.house = parser.value(o.house).toInt(&ok);
-        if (!ok) {
-            writeLine(QStringLiteral("--house erwartet die Nummer eines Auktionshauses, nicht „%1“.")
-                          .arg(parser.value(o.house)));
-            return std::nullopt;
-        }
-    }
+    if (!readHouse(parser, o, options.house))
+        return std::nullopt;
     if (parser.isSet(o.separator))
         options.separator = parser.value(o.separator);
     if (parser.isSet(o.decimal))
@@ -135,16 +144,8 @@ std::optional<UnattendedTransfer::Options> transferOptions(const QCommandLinePar
     }
     UnattendedTransfer::Options options;
     options.user = parser.value(o.transfer).trimmed();
-    if (parser.isSet(o.house)) {
-        bool ok = false;
-        const int house = parser.value(o.house).toInt(&ok);
-        if (!ok) {
-            writeLine(QStringLiteral("--house erwartet die Nummer eines Auktionshauses, nicht „%1“.")
-                          .arg(parser.value(o.house)));
-            return std::nullopt;
-        }
-        options.house = house;
-    }
+    if (!readHouse(parser, o, options.house))
+        return std::nullopt;
     options.reloadAll = parser.isSet(o.reloadAll);
     options.upload = !parser.isSet(o.noUpload);
     return options;

@@ -101,14 +101,8 @@ int UnattendedCsvImport::run(const Options &options)
         fields.assignValue(fields.rowNamed(value.first), value.second);
 
     TransferLock lock(m_programDir);
-    if (!lock.acquire(0) && !lock.cannotCreate()) {
-        m_sink(QStringLiteral("Eine Übertragung für diese Datenbank läuft gerade; warte auf ihr Ende ..."));
-        lock.acquire(options.lockWaitMs);
-    }
-    if (!lock.isHeld()) {
-        m_sink(lock.failureMessage());
+    if (!lock.acquireSaying(options.lockWaitMs, m_sink))
         return UnattendedTransfer::StepFailed;
-    }
     CsvImport::Options importOptions;
     importOptions.values.auctionType = options.auctionType;
     importOptions.values.decimalSeparator = options.decimalSeparator;

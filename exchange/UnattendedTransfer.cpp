@@ -59,14 +59,8 @@ UnattendedTransfer::ExitCode UnattendedTransfer::run(const Options &options)
     if (!account)
         return WrongCall;
     TransferLock lock(m_programDir);
-    if (!lock.acquire(0) && !lock.cannotCreate()) {
-        m_sink(QStringLiteral("Eine andere Übertragung für diese Datenbank läuft gerade; warte auf ihr Ende ..."));
-        lock.acquire(options.lockWaitMs);
-    }
-    if (!lock.isHeld()) {
-        m_sink(lock.failureMessage());
+    if (!lock.acquireSaying(options.lockWaitMs, m_sink))
         return StepFailed;
-    }
     return transfer(*account, options);
 }
 
