@@ -2,6 +2,7 @@
 
 #include "core/ErrorGuard.h"
 #include "core/ProgramInfo.h"
+#include "csvimport/UnattendedCsvImport.h"
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/TransferLock.h"
 #include "exchange/UnattendedTransfer.h"
@@ -44,7 +45,91 @@ struct Parsed {
     QCommandLineOption restore{QStringLiteral("restore"),
         QStringLiteral("Die Datensicherung DATEI wiederherstellen (der jetzige Stand wird vorher gesichert)."),
         QStringLiteral("DATEI")};
+    QCommandLineOption importCsv{QStringLiteral("import-csv"),
+        QStringLiteral("Die CSV-Datei DATEI ohne Fenster in die Übertragungsliste von --user importieren."),
+        QStringLiteral("DATEI")};
+    QCommandLineOption user{
+        QStringLiteral("user"), QStringLiteral("Das gespeicherte Konto für --import-csv."), QStringLiteral("BENUTZER")};
+    QCommandLineOption separator{QStringLiteral("separator"),
+        QStringLiteral("Trennzeichen der CSV-Datei (Vorgabe „;“, „Tab“ für den Tabulator)."), QStringLiteral("C")};
+    QCommandLineOption decimal{
+        QStringLiteral("decimal"), QStringLiteral("Dezimaltrennung der Preise (Vorgabe „,“)."), QStringLiteral("C")};
+    QCommandLineOption type{QStringLiteral("type"),
+        QStringLiteral("1 Höchstpreis (Vorgabe), 2 Festpreis, 3 Höchst/Festpreis, 4 Shop-Artikel."),
+        QStringLiteral("1|2|3|4")};
+    QCommandLineOption assign{QStringLiteral("assign"),
+        QStringLiteral("Dem Feld FELD die Spalte SPALTE der Datei zuordnen (mehrmals möglich)."),
+        QStringLiteral("FELD=SPALTE")};
+    QCommandLineOption set{QStringLiteral("set"),
+        QStringLiteral("Dem Feld FELD den Wert WERT für alle Zeilen geben (mehrmals möglich)."),
+        QStringLiteral("FELD=WERT")};
 };
+
+// --house ID into house when it is given; false (and a message) when ID is no number.
+bool readHouse(const QCommandLineParser &parser, const Parsed &o, std::optional<int> &house)
+{
+    if (!parser.isSet(o.house))
+        return true;
+    bool ok = false;
+    const int id = parser.value(o.house).toInt(&ok);
+    if (!ok) {
+        writeLine(
+            QStringLiteral("--house erwartet die Nummer eines Auktionshauses, nicht „%1“.").arg(parser.value(o.house)));
+        return false;
+    }
+    house = id;
+    return true;
+}
+
+// FIELD=TEXT pairs of --assign or --set; none (and a message) when one lacks its "=".
+std::optional<QList<QPair<QString, QString>>> pairs(const QStringList &values, const QString &option)
+{
+    QList<QPair<QString, QString>> result;
+    for (const QString &value : values) {
+        const qsizetype equals = value.indexOf(QLatin1Char('='));
+        if (equals <= 0) {
+            writeLine(QStringLiteral("--%1 erwartet FELD=..., nicht „%2“.").arg(option, value));
+            return std::nullopt;
+        }
+        result.append({value.left(equals), value.mid(equals + 1)});
+    }
+    return result;
+}
+
+// The options of an import call; none (and a message) for a wrong call.
+std::optional<UnattendedCsvImport::Options> importOptions(const QCommandLineParser &parser, const Parsed &o)
+{
+    if (!parser.positionalArguments().isEmpty()) {
+        writeLine(QStringLiteral("Unbekanntes Argument: %1").arg(parser.positionalArguments().join(QLatin1Char(' '))));
+        return std::nullopt;
+    }
+    if (!parser.isSet(o.user) || parser.value(o.user).trimmed().isEmpty()) {
+        writeLine(QStringLiteral("--import-csv braucht --user BENUTZER."));
+        return std::nullopt;
+    }
+    UnattendedCsvImport::Options options;
+    options.file = parser.value(o.importCsv);
+    options.user = parser.value(o.user).trimmed();
+    if (!readHouse(parser, o, options.house))
+        return std::nullopt;
+    if (parser.isSet(o.separator))
+        options.separator = parser.value(o.separator);
+    if (parser.isSet(o.decimal))
+        options.decimalSeparator = parser.value(o.decimal);
+    if (parser.isSet(o.type)) {
+        bool ok = false;
+        options.auctionType = parser.value(o.type).toInt(&ok);
+        if (!ok)
+            options.auctionType = 0;
+    }
+    const auto assignments = pairs(parser.values(o.assign), QStringLiteral("assign"));
+    const auto values = pairs(parser.values(o.set), QStringLiteral("set"));
+    if (!assignments || !values)
+        return std::nullopt;
+    options.assignments = *assignments;
+    options.values = *values;
+    return options;
+}
 
 // The options of a transfer call; none (and a message) for a wrong call.
 std::optional<UnattendedTransfer::Options> transferOptions(const QCommandLineParser &parser, const Parsed &o)
@@ -59,16 +144,8 @@ std::optional<UnattendedTransfer::Options> transferOptions(const QCommandLinePar
     }
     UnattendedTransfer::Options options;
     options.user = parser.value(o.transfer).trimmed();
-    if (parser.isSet(o.house)) {
-        bool ok = false;
-        const int house = parser.value(o.house).toInt(&ok);
-        if (!ok) {
-            writeLine(QStringLiteral("--house erwartet die Nummer eines Auktionshauses, nicht „%1“.")
-                          .arg(parser.value(o.house)));
-            return std::nullopt;
-        }
-        options.house = house;
-    }
+    if (!readHouse(parser, o, options.house))
+        return std::nullopt;
     options.reloadAll = parser.isSet(o.reloadAll);
     options.upload = !parser.isSet(o.noUpload);
     return options;
@@ -118,6 +195,17 @@ int restore(const QString &backupFile)
     return UnattendedTransfer::Success;
 }
 
+int importCsv(const UnattendedCsvImport::Options &options)
+{
+    const QString programDir = programDirectory();
+    const DatabaseCheck::Result check = DatabaseCheck::atStart(programDir);
+    if (check.damaged) {
+        writeLine(DatabaseCheck::message(programDir, check));
+        return UnattendedTransfer::StepFailed;
+    }
+    return UnattendedCsvImport(programDir, writeLine).run(options);
+}
+
 int transfer(const UnattendedTransfer::Options &options)
 {
     const QString programDir = programDirectory();
@@ -153,7 +241,8 @@ int run(int &argc, char **argv)
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     const Parsed o;
-    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload, o.backup, o.restore});
+    parser.addOptions({o.transfer, o.house, o.reloadAll, o.noUpload, o.backup, o.restore, o.importCsv, o.user,
+        o.separator, o.decimal, o.type, o.assign, o.set});
     parser.addPositionalArgument(
         QStringLiteral("DATEI"), QStringLiteral("Zieldatei von --backup."), QStringLiteral("[DATEI]"));
     if (!parser.parse(app.arguments())) {
@@ -177,6 +266,18 @@ int run(int &argc, char **argv)
             return backup(parser.positionalArguments());
         } catch (...) {
             writeLine(QStringLiteral("Die Datensicherung ist fehlgeschlagen: %1").arg(currentErrorText()));
+            return UnattendedTransfer::StepFailed;
+        }
+    }
+    if (parser.isSet(o.importCsv) && !parser.isSet(o.transfer)) {
+        const std::optional<UnattendedCsvImport::Options> options = importOptions(parser, o);
+        if (!options)
+            return UnattendedTransfer::WrongCall;
+        try {
+            return importCsv(*options);
+        } catch (...) {
+            writeLine(QStringLiteral("Der CSV-Import ist fehlgeschlagen, es wurde kein Artikel gespeichert: %1")
+                          .arg(currentErrorText()));
             return UnattendedTransfer::StepFailed;
         }
     }

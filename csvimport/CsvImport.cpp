@@ -1,5 +1,6 @@
 #include "csvimport/CsvImport.h"
 
+#include "core/AppError.h"
 #include "csvimport/PicturePhase.h"
 #include "exchange/PictureDownloadPool.h"
 #include "store/Database.h"
@@ -15,9 +16,14 @@
 
 namespace {
 
+// Rows checked between two questions whether to go on.
+constexpr int CheckedRowsPerReport = 4096;
+
+} // namespace
+
 // Passes on each change of the rows that are through, at most a few hundred, so a large
 // file does not flood the window; remembers when the answer was to stop.
-class ProgressReporter {
+class CsvImport::ProgressReporter {
 public:
     ProgressReporter(const WorkProgress &progress, int total, std::atomic<bool> &stop)
         : m_progress(progress), m_total(total), m_stop(stop)
@@ -44,20 +50,6 @@ private:
     int m_last = -1;
 };
 
-std::vector<PicturePhase::Job> pictureJobs(const CsvTable &table, const ListingRowBuilder &builder, int firstId)
-{
-    std::vector<PicturePhase::Job> jobs;
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const std::array<QString, 3> sources = builder.pictureSources(table.rows()[static_cast<size_t>(row)]);
-        for (int slot = 1; slot <= 3; ++slot) {
-            const QString &source = sources[static_cast<size_t>(slot - 1)];
-            if (PictureImport::kindOf(source) != PictureImport::Source::None)
-                jobs.push_back({row, slot, source, PictureNames::csvPictureName(firstId + row, slot)});
-        }
-    }
-    return jobs;
-}
-
 } // namespace
 
 QString CsvImport::pictureReport(const Result &result)
@@ -83,68 +75,123 @@ CsvImport::Options::Options()
 {
 }
 
-CsvImport::CsvImport(const AccountSession &session, Database &db) : m_session(session), m_db(db) {}
+namespace {
 
-CsvImport::Result CsvImport::run(const CsvTable &table, const ImportFields &fields, const Options &options,
-                                 const WorkProgress &progress)
+CsvImport::Result cancelled()
 {
+    CsvImport::Result result;
+    result.cancelled = true;
+    return result;
+}
+
+} // namespace
+
+CsvImport::CsvImport(const AccountSession &session, Database &db) : m_session(session), m_db(db)
+{
+}
+
+CsvImport::Result CsvImport::run(
+    const CsvTable &table, const ImportFields &fields, const Options &options, const WorkProgress &progress)
+{
+    if (table.unclosedQuoteLine() > 0) {
+        throw AppError(QStringLiteral("Zeile %1: Hier beginnt ein Anführungszeichen, das nicht wieder geschlossen "
+                                      "wird.\r\nDer Import wurde abgebrochen, es wurde kein Artikel gespeichert.")
+                           .arg(table.unclosedQuoteLine()));
+    }
     const int total = table.rowCount();
     ListingRowBuilder::Settings values = options.values;
     values.versandangabe = m_session.house.versandangabe;
-    ListingRowBuilder builder(fields, values);
+    const ListingRowBuilder builder(fields, values);
     PreparedListings listings(m_db);
-    const int firstId = listings.nextId();
     // The rows take the ids that their pictures are named after.
-    std::vector<PreparedListing> rows;
-    rows.reserve(static_cast<size_t>(total));
-    for (const CsvTable::Line &line : table.rows()) {
-        PreparedListing row = builder.build(line);
-        row.id = firstId + static_cast<int>(rows.size());
-        row.userID = m_session.userID;
-        row.aukID = m_session.house.aukid;
-        rows.push_back(std::move(row));
-    }
+    const int firstId = listings.nextId();
+    // Set once the progress answers that the import is to stop; downloads under way end soon after.
+    std::atomic<bool> stop(false);
+    ProgressReporter reporter(progress, total, stop);
+    Result result;
+    const std::vector<PicturePhase::Job> jobs = checkRows(table, builder, firstId, options, result, reporter);
+    if (stop)
+        return cancelled();
+
     const PictureFolder folder(m_session.ProgramDir);
     folder.ensureExists();
     PictureImport::removeLeftovers(folder.folderPath(), firstId);
-    // Set once the progress answers that the import is to stop; downloads under way end soon after.
-    std::atomic<bool> stop(false);
     PictureImport pictures(folder.folderPath(), options.csvFolder, &stop);
     pictures.setTimeouts(options.connectTimeoutMs, options.stallTimeoutMs);
-    ProgressReporter reporter(progress, total, stop);
-    const std::vector<PicturePhase::Job> jobs = pictureJobs(table, builder, firstId);
     std::vector<QString> reasons;
-    const auto tick = [&](int rowsDone) { reporter.report(rowsDone, 0, true); };
-    const std::vector<bool> stored = PicturePhase(pictures, options.parallelDownloads).run(jobs, total, tick, &reasons);
-
+    const std::vector<bool> stored
+        = PicturePhase(pictures, options.parallelDownloads)
+              .run(
+                  jobs, total, [&](int rowsDone) { reporter.report(rowsDone, 0, true); }, &reasons);
     QStringList written;
-    Result result{total, false, {}, 0};
     std::vector<bool> rowHasFinding(static_cast<size_t>(total), false);
     for (size_t i = 0; i < jobs.size(); ++i) {
-        // A picture that could not be taken keeps its name in the row, without a file.
-        rows[static_cast<size_t>(jobs[i].row)].picture(jobs[i].slot) = jobs[i].name;
         if (stored[i]) {
             written.append(jobs[i].name);
             continue;
         }
-        const CsvTable::Line &line = table.rows()[static_cast<size_t>(jobs[i].row)];
         result.pictureFindings.append(QStringLiteral("Zeile %1, Bild%2: %3: %4")
-                                          .arg(line.fileLine)
+                                          .arg(jobs[i].fileLine)
                                           .arg(jobs[i].slot)
                                           .arg(jobs[i].source.trimmed(), reasons[i]));
         rowHasFinding[static_cast<size_t>(jobs[i].row)] = true;
     }
     result.rowsWithPictureFindings = static_cast<int>(std::count(rowHasFinding.begin(), rowHasFinding.end(), true));
     try {
-        const bool complete = !stop && listings.insertAll(rows, [&](int storedRows) {
-            return reporter.report(total, storedRows);
-        });
-        if (complete)
+        CsvTable::Rows rows = table.rows();
+        CsvTable::Line line;
+        int index = 0;
+        size_t job = 0;
+        const auto nextRow = [&](PreparedListing &row) {
+            if (!rows.next(line))
+                return false;
+            row = builder.build(line);
+            row.id = firstId + index;
+            row.userID = m_session.userID;
+            row.aukID = m_session.house.aukid;
+            // A picture that could not be taken keeps its name in the row, without a file.
+            for (; job < jobs.size() && jobs[job].row == index; ++job)
+                row.picture(jobs[job].slot) = jobs[job].name;
+            ++index;
+            return true;
+        };
+        const bool complete
+            = !stop && listings.insertEach(nextRow, [&](int storedRows) { return reporter.report(total, storedRows); });
+        if (complete) {
+            result.imported = index;
             return result;
+        }
     } catch (...) {
         folder.removeQuietly(written);
         throw;
     }
     folder.removeQuietly(written);
-    return {0, true, {}, 0};
+    return cancelled();
+}
+
+std::vector<PicturePhase::Job> CsvImport::checkRows(const CsvTable &table, const ListingRowBuilder &builder,
+    int firstId, const Options &options, Result &result, ProgressReporter &reporter)
+{
+    std::vector<PicturePhase::Job> jobs;
+    const std::vector<bool> wanted = builder.columnsChecked(table.columnCount());
+    CsvTable::Rows rows = table.rows();
+    CsvTable::Line line;
+    for (int row = 0; rows.next(line, &wanted); ++row) {
+        if (row % CheckedRowsPerReport == 0 && !reporter.report(0, 0, true))
+            break;
+        builder.check(line);
+        const std::array<QString, 3> sources = builder.pictureSources(line);
+        for (int slot = 1; slot <= 3; ++slot) {
+            const QString &source = sources[static_cast<size_t>(slot - 1)];
+            if (PictureImport::kindOf(source) != PictureImport::Source::None)
+                jobs.push_back({row, slot, source, PictureNames::csvPictureName(firstId + row, slot), line.fileLine});
+        }
+        for (const QString &finding : builder.wireFindings(line)) {
+            if (result.findingCount++ < MaxFindingsKept)
+                result.findings.append(finding);
+            if (options.finding)
+                options.finding(finding);
+        }
+    }
+    return jobs;
 }

@@ -1,17 +1,26 @@
 #pragma once
 
+#include "csvimport/TCSVReader.h"
+
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
-// The lines of one CSV file as the import wizard shows and imports them: the header
-// line first, then one entry per data line with the line of the file it starts on.
+// One CSV file as the import wizard shows and imports it: the header line first, then the
+// data lines. The file is mapped into memory, not copied; loading reads it through once
+// for its shape (rows, columns, encoding, an unclosed quote) and keeps only the header and
+// the first lines for the preview. The import then reads the rows from the file again.
 class CsvTable {
 public:
     struct Line {
-        int fileLine = 0;
+        qint64 fileLine = 0;
         QStringList fields;
     };
+
+    enum class Encoding { Ascii, Utf8, Windows1252, Utf8AndWindows1252, Utf16 };
+
+    static constexpr int PreviewRows = 200;
 
     CsvTable() = default;
 
@@ -24,19 +33,50 @@ public:
     static char separatorFromText(const QString &text);
 
     const QStringList &headers() const { return m_headers; }
+    // The first data lines, at most PreviewRows.
+    const std::vector<Line> &preview() const { return m_preview; }
     // Data lines: every line after the header that holds at least one field.
-    const std::vector<Line> &rows() const { return m_rows; }
-    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    int rowCount() const { return m_rowCount; }
     // The widest line, header included.
     int columnCount() const { return m_columnCount; }
     // False when no line was split into more than one field (the separator is probably wrong).
     bool separatorFound() const { return m_separatorFound; }
-    bool isUtf8() const { return m_utf8; }
+    // The line of the file where a quote opens that is never closed; 0 when there is none.
+    qint64 unclosedQuoteLine() const { return m_unclosedQuoteLine; }
+    Encoding encoding() const { return m_encoding; }
+    // "UTF-8", "Windows-1252", ... as the wizard names it.
+    static QString encodingName(Encoding encoding);
 
 private:
+    class Source;
+
+public:
+    // The data lines, read from the file one after another.
+    class Rows {
+    public:
+        explicit Rows(const CsvTable &table);
+        // The next data line; false after the last. With wanted, only the columns marked
+        // there are decoded and the others are left empty.
+        bool next(Line &line, const std::vector<bool> *wanted = nullptr);
+
+    private:
+        std::shared_ptr<const Source> m_source;
+        TCSVReader m_reader;
+        qint64 m_released = 0;
+        bool m_headerSeen = false;
+    };
+    Rows rows() const { return Rows(*this); }
+
+private:
+    void scan();
+
+    std::shared_ptr<const Source> m_source;
+    char m_separator = ';';
     QStringList m_headers;
-    std::vector<Line> m_rows;
+    std::vector<Line> m_preview;
+    int m_rowCount = 0;
     int m_columnCount = 0;
     bool m_separatorFound = false;
-    bool m_utf8 = false;
+    qint64 m_unclosedQuoteLine = 0;
+    Encoding m_encoding = Encoding::Ascii;
 };

@@ -41,6 +41,24 @@ void ImportFields::AddTargetField(Row row, const QString &name, const QString &f
     m_fields[row] = {name, fixed, fixed.isEmpty() ? QString() : QString::fromLatin1(FixedValueCode)};
 }
 
+int ImportFields::rowNamed(const QString &name) const
+{
+    for (int row = 0; row < Count; ++row) {
+        if (field(row).name == name)
+            return row;
+    }
+    return -1;
+}
+
+void ImportFields::assignByHeaders(const QStringList &headers, const QList<int> &keep)
+{
+    for (int position = 0; position < headers.size(); ++position) {
+        const int row = rowNamed(headers.at(position).trimmed());
+        if (row >= 0 && !keep.contains(row))
+            assignColumn(row, position, headers.at(position));
+    }
+}
+
 void ImportFields::assignColumn(int row, int position, const QString &headerName)
 {
     TargetField &target = m_fields[static_cast<size_t>(row)];

@@ -32,6 +32,11 @@ public:
     const TargetField &field(int row) const { return m_fields[static_cast<size_t>(row)]; }
     int count() const { return Count; }
 
+    // The row of the target field with this name as the wizard lists it; -1 for none.
+    int rowNamed(const QString &name) const;
+    // Assigns each column whose header equals a target field's name to that field, except
+    // the fields in keep.
+    void assignByHeaders(const QStringList &headers, const QList<int> &keep = {});
     void assignColumn(int row, int position, const QString &headerName);
     void remove(int row);
     void assignValue(int row, const QString &value);

@@ -15,6 +15,8 @@ public:
         int slot = 1;
         QString source;
         QString name;
+        // Where the row is in the file, for the finding when the picture cannot be taken.
+        qint64 fileLine = 0;
     };
 
     PicturePhase(const PictureImport &pictures, int parallelDownloads);

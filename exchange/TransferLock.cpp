@@ -35,6 +35,17 @@ TransferLock::~TransferLock()
     release();
 }
 
+bool TransferLock::acquireSaying(int waitMs, const std::function<void(const QString &line)> &say)
+{
+    if (!acquire(0) && !cannotCreate()) {
+        say(QStringLiteral("Eine andere Übertragung für diese Datenbank läuft gerade; warte auf ihr Ende ..."));
+        acquire(waitMs);
+    }
+    if (!isHeld())
+        say(failureMessage());
+    return isHeld();
+}
+
 bool TransferLock::acquire(int waitMs)
 {
     if (isHeld())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 // Keeps transfer runs on one database apart: the open program's exchange window and
 // unattended runs from the command line take this lock ("transfer.lock" in the program's
@@ -18,6 +19,9 @@ public:
     // Waits at most waitMs (0: not at all) while another run holds the lock; true when it
     // is held. False at once when the lock file cannot be created (see failureMessage()).
     bool acquire(int waitMs);
+    // The same for a run without a window: when another run holds the lock, says that it
+    // waits before it does; when the lock is not held in the end, says why. True when held.
+    bool acquireSaying(int waitMs, const std::function<void(const QString &line)> &say);
     bool isHeld() const { return m_fd >= 0; }
     // After a failed acquire(): false while another run holds the lock, true when the lock
     // file could not be created or opened at all.

@@ -54,47 +54,38 @@ UnattendedTransfer::UnattendedTransfer(QString programDir, PictureDownloadPool &
 
 UnattendedTransfer::ExitCode UnattendedTransfer::run(const Options &options)
 {
-    ExitCode refusal = Success;
-    const std::optional<StoredAccounts::Account> account = chooseAccount(options, refusal);
+    const std::optional<StoredAccounts::Account> account
+        = findAccount(m_programDir, options.user, options.house, m_sink);
     if (!account)
-        return refusal;
+        return WrongCall;
     TransferLock lock(m_programDir);
-    if (!lock.acquire(0) && !lock.cannotCreate()) {
-        m_sink(QStringLiteral("Eine andere Übertragung für diese Datenbank läuft gerade; warte auf ihr Ende ..."));
-        lock.acquire(options.lockWaitMs);
-    }
-    if (!lock.isHeld()) {
-        m_sink(lock.failureMessage());
+    if (!lock.acquireSaying(options.lockWaitMs, m_sink))
         return StepFailed;
-    }
     return transfer(*account, options);
 }
 
-std::optional<StoredAccounts::Account> UnattendedTransfer::chooseAccount(const Options &options, ExitCode &refusal)
+std::optional<StoredAccounts::Account> UnattendedTransfer::findAccount(
+    const QString &programDir, const QString &user, std::optional<int> house, const LineSink &sink)
 {
-    refusal = WrongCall;
-    std::vector<StoredAccounts::Account> accounts = StoredAccounts(m_programDir).accountsNamed(options.user);
-    if (options.house) {
+    std::vector<StoredAccounts::Account> accounts = StoredAccounts(programDir).accountsNamed(user);
+    if (house) {
         std::vector<StoredAccounts::Account> atHouse;
         for (const auto &account : accounts) {
-            if (account.aukid == *options.house)
+            if (account.aukid == *house)
                 atHouse.push_back(account);
         }
         accounts = atHouse;
     }
     if (accounts.empty()) {
-        m_sink(options.house ? QStringLiteral("Es ist kein Konto „%1“ beim Auktionshaus %2 gespeichert.")
-                                   .arg(options.user)
-                                   .arg(*options.house)
-                             : QStringLiteral("Es ist kein Konto „%1“ gespeichert.").arg(options.user));
+        sink(house ? QStringLiteral("Es ist kein Konto „%1“ beim Auktionshaus %2 gespeichert.").arg(user).arg(*house)
+                   : QStringLiteral("Es ist kein Konto „%1“ gespeichert.").arg(user));
         return std::nullopt;
     }
     if (accounts.size() > 1) {
-        m_sink(
-            QStringLiteral("Das Konto „%1“ gibt es bei mehreren Auktionshäusern; bitte wählen Sie eines mit --house:")
-                .arg(options.user));
+        sink(QStringLiteral("Das Konto „%1“ gibt es bei mehreren Auktionshäusern; bitte wählen Sie eines mit --house:")
+                 .arg(user));
         for (const auto &account : accounts)
-            m_sink(QStringLiteral("--house %1 (%2)").arg(account.aukid).arg(account.houseName));
+            sink(QStringLiteral("--house %1 (%2)").arg(account.aukid).arg(account.houseName));
         return std::nullopt;
     }
     return accounts.front();

@@ -39,8 +39,12 @@ public:
 
     ExitCode run(const Options &options);
 
+    // The one stored account named user (at that auction house when given); none, and the
+    // reason as lines to sink, when there is none or the name is stored at several houses.
+    static std::optional<StoredAccounts::Account> findAccount(
+        const QString &programDir, const QString &user, std::optional<int> house, const LineSink &sink);
+
 private:
-    std::optional<StoredAccounts::Account> chooseAccount(const Options &options, ExitCode &refusal);
     ExitCode transfer(const StoredAccounts::Account &account, const Options &options);
     AccountSession sessionOf(const StoredAccounts::Account &account) const;
     class FailedPictures;

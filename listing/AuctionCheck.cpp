@@ -22,6 +22,20 @@ QString findingLines(const QStringList &findings)
     return lines;
 }
 
+constexpr int UnsendableShown = 15;
+
+QString unsendableLines(const QStringList &unsendable)
+{
+    if (unsendable.isEmpty())
+        return QString();
+    QString text = QStringLiteral("\n\nZeichen, die das Auktionshaus nicht empfangen kann:");
+    for (const QString &line : unsendable.mid(0, UnsendableShown))
+        text += QLatin1Char('\n') + line;
+    if (unsendable.size() > UnsendableShown)
+        text += QStringLiteral("\n... und %1 weitere.").arg(unsendable.size() - UnsendableShown);
+    return text;
+}
+
 } // namespace
 
 AuctionCheck::AuctionCheck(AccountSession session) : m_session(std::move(session))
@@ -44,18 +58,26 @@ AuctionCheck::Outcome AuctionCheck::run(const WorkProgress &progress)
         }
         ++outcome.checked;
         try {
-            std::optional<ListingLoad::Loaded> loaded = ListingLoad(editor).load(id, ListingLoad::Source::Saved, design);
+            std::optional<ListingLoad::Loaded> loaded
+                = ListingLoad(editor).load(id, ListingLoad::Source::Saved, design);
             ListingValues values;
             if (loaded) {
                 for (const QString &problem : loaded->problems)
                     outcome.findings.append(
                         QStringLiteral("Artikel %1 (%2): %3").arg(QString::number(id), loaded->draft.title, problem));
             }
-            if (loaded && loaded->problems.isEmpty()
-                && ListingCheck(editor).check(loaded->draft, ListingCheck::Mode::Full, values).passed()) {
-                ListingSave(editor, loaded->draft, values).save(ListingSave::TransferList, true, id);
-                ++outcome.saved;
-                continue;
+            if (loaded && loaded->problems.isEmpty()) {
+                const ListingCheck::Result result
+                    = ListingCheck(editor).check(loaded->draft, ListingCheck::Mode::Full, values);
+                if (result.passed()) {
+                    ListingSave(editor, loaded->draft, values).save(ListingSave::TransferList, true, id);
+                    ++outcome.saved;
+                    continue;
+                }
+                for (const ListingCheck::Finding &finding : result.findings) {
+                    if (finding.unsendable)
+                        outcome.unsendable.append(QStringLiteral("„%1“: %2").arg(values.title, finding.message));
+                }
             }
         } catch (const std::exception &) {
             // A listing that cannot be saved keeps its findings; the run goes on.
@@ -76,5 +98,5 @@ QString AuctionCheck::closingMessage(const Outcome &outcome)
               .arg(outcome.total)
               .arg(outcome.saved)
               .arg(outcome.withFindings)
-        + findingLines(outcome.findings);
+        + findingLines(outcome.findings) + unsendableLines(outcome.unsendable);
 }

@@ -20,6 +20,9 @@ public:
         // What loading a listing found, such as a picture the CSV import could not take:
         // "Artikel <id> (<title>): <finding>".
         QStringList findings;
+        // Listings kept back for characters the auction house cannot receive: the title and
+        // the finding, one line each.
+        QStringList unsendable;
     };
 
     explicit AuctionCheck(AccountSession session);

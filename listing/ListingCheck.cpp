@@ -195,10 +195,9 @@ void ListingCheck::checkWireCharacters(const ListingValues &values, Result &resu
     for (const auto &field : fields) {
         const QString found = Cp1252::unencodable(field.text);
         if (!found.isEmpty())
-            add(result,
-                QString::fromUtf8(field.field)
+            result.findings.append({QString::fromUtf8(field.field)
                     + QStringLiteral(" enthält Zeichen, die das Auktionshaus nicht empfangen kann: ") + found,
-                EditorPage::General);
+                EditorPage::General, true});
     }
 }
 

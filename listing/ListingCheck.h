@@ -24,6 +24,8 @@ public:
     struct Finding {
         QString message;
         EditorPage page;
+        // A field holds characters the auction house cannot receive.
+        bool unsendable = false;
     };
 
     struct Result {

@@ -62,6 +62,15 @@ template <typename T> QVariant stored(const T &value)
 
 enum class Statements { Insert, Update };
 
+// Binds the values of insertSql() by their positions: the id first, then the columns in order.
+void bindInsert(Statement &statement, const PreparedListing &row)
+{
+    statement.bind(0, row.id == 0 ? QVariant() : QVariant(row.id));
+    int position = 1;
+    for (const Column &column : PreparedListing::columns())
+        statement.bind(position++, std::visit([&row](auto member) { return stored(row.*member); }, column.member));
+}
+
 // Binds the values the statement writes, and the id.
 void bindRow(Statement &statement, const PreparedListing &row, Statements kind)
 {
@@ -130,13 +139,27 @@ int PreparedListings::nextId()
 
 bool PreparedListings::insertAll(const std::vector<PreparedListing> &rows, const KeepGoing &keepGoing)
 {
+    size_t next = 0;
+    return insertEach(
+        [&rows, &next](PreparedListing &row) {
+            if (next == rows.size())
+                return false;
+            row = rows[next++];
+            return true;
+        },
+        keepGoing);
+}
+
+bool PreparedListings::insertEach(const std::function<bool(PreparedListing &row)> &next, const KeepGoing &keepGoing)
+{
     const Use use(*this);
     Transaction transaction(m_db);
     Statement insert(m_db, insertSql());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        bindRow(insert, rows[i], Statements::Insert);
+    PreparedListing row;
+    for (int stored = 1; next(row); ++stored) {
+        bindInsert(insert, row);
         insert.exec();
-        if (keepGoing && !keepGoing(static_cast<int>(i) + 1))
+        if (keepGoing && !keepGoing(stored))
             return false;
     }
     transaction.commit();

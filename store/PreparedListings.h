@@ -31,6 +31,9 @@ public:
     // when keepGoing cancelled (nothing stored); raises DatabaseError (nothing stored) when a
     // row cannot be stored.
     bool insertAll(const std::vector<PreparedListing> &rows, const KeepGoing &keepGoing = {});
+    // The same for rows made one at a time: next fills the row and answers false after the
+    // last, so no more than one row is held at once.
+    bool insertEach(const std::function<bool(PreparedListing &row)> &next, const KeepGoing &keepGoing = {});
     // Inserts the row, or updates the row with its id and auction house, in one transaction;
     // beforeCommit runs inside it, and its failure undoes the statement. An update keeps the
     // row's userID and artliste. Returns the id of the row written.

@@ -21,6 +21,12 @@ Statement &Statement::bind(const QString &placeholder, const QVariant &value)
     return *this;
 }
 
+Statement &Statement::bind(int position, const QVariant &value)
+{
+    m_query.bindValue(position, value);
+    return *this;
+}
+
 Statement &Statement::exec()
 {
     m_columnsRead = false;

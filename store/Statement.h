@@ -15,6 +15,9 @@ public:
     Statement(Database &db, const QString &sql);
 
     Statement &bind(const QString &placeholder, const QVariant &value);
+    // The placeholder at that 0-based position in the statement's text: the same binding
+    // without looking the name up, for statements run very many times.
+    Statement &bind(int position, const QVariant &value);
     // Runs the statement; the bound values stay and may be replaced for the next run.
     Statement &exec();
     bool next();

@@ -1,8 +1,10 @@
-// The CSV import: 10,000 rows without pictures against a bare prepared-insert loop of the
-// same rows; the picture phase over many local camera pictures against ScaleJpegToHeight
+// The CSV import: a file of 100,000 rows (CSV_BENCH_ROWS=100000,1000000 for more) with 1 KB
+// descriptions loaded and imported against a bare prepared-insert loop of the same rows,
+// with the peak memory; the picture phase over many local camera pictures against ScaleJpegToHeight
 // called one file after another; ScaleJpegToHeight on one picture against a bare
 // libjpeg-turbo decode at 1/8 scale of the same file.
-//   csv_bench [benchmark flags]; CSV_BENCH_PICTURES sets the number of pictures (1000).
+//   csv_bench [benchmark flags]; CSV_BENCH_PICTURES sets the number of pictures (1000),
+//   CSV_BENCH_ROWS_ONLY=1 leaves out the pictures.
 
 #include "bench/support/FastestTimeReporter.h"
 #include "bench/support/SamplePhoto.h"
@@ -13,7 +15,9 @@
 #include "store/Statement.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,22 +29,17 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr int Rows = 10000;
 constexpr int Rounds = 3;
 
 QTemporaryDir &workDir()
 {
     static QTemporaryDir dir;
     return dir;
-}
-
-QString programDir()
-{
-    return workDir().path() + QLatin1Char('/');
 }
 
 QString photoPath()
@@ -54,97 +53,133 @@ int pictureCount()
     return count > 0 ? count : 1000;
 }
 
-Database *benchDatabase = nullptr;
-
-AccountSession &session()
+// The row counts of the import section: CSV_BENCH_ROWS, comma-separated (100000 when unset).
+QList<int> rowCounts()
 {
-    static AccountSession s = [] {
-        AccountSession made;
-        made.house.aukid = 11;
-        made.userID = 1;
-        made.ProgramDir = programDir();
-        return made;
-    }();
-    return s;
+    const QString given = qEnvironmentVariable("CSV_BENCH_ROWS", QStringLiteral("100000"));
+    QList<int> counts;
+    for (const QString &count : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        counts.append(count.toInt());
+    return counts;
 }
 
-const CsvTable &table()
+double seconds(const QElapsedTimer &timer)
 {
-    static const CsvTable parsed = [] {
-        QByteArray csv = "Titel;Beschreibung;Preis;Kategorie;Laufzeit;PLZ;Ort\n";
-        for (int i = 0; i < Rows; ++i) {
-            csv += "Artikel Nummer " + QByteArray::number(i) + ";\"Gut erhalten; mit Zubehör\nund Anleitung\";"
-                + QByteArray::number(i % 500) + "," + QByteArray::number(i % 100) + ";" + QByteArray::number(4000 + i % 50)
-                + ";7;50667;Köln\n";
-        }
-        return CsvTable::parse(csv, ';');
-    }();
-    return parsed;
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-const ImportFields &fields()
+qint64 peakMemory()
 {
-    static const ImportFields assigned = [] {
-        ImportFields f(0);
-        const int rows[] = {ImportFields::Titel, ImportFields::Beschreibung, ImportFields::Preis,
-                            ImportFields::KategorieNr, ImportFields::Laufzeit, ImportFields::PlzStandort,
-                            ImportFields::Standort};
-        for (int i = 0; i < 7; ++i)
-            f.assignColumn(rows[i], i, table().headers().at(i));
-        return f;
-    }();
-    return assigned;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<qint64>(usage.ru_maxrss) * 1024;
 }
 
-void clearListings()
-{
-    Statement::run(*benchDatabase, QStringLiteral("DELETE FROM `auktionen`"));
-}
+constexpr double MB = 1024.0 * 1024.0;
 
-void OurImport(benchmark::State &state)
+// A shop's export: title, a description of 1 KB with a line break and umlauts, price,
+// category, duration, postcode and place.
+QString writeFile(int rows)
 {
-    for (auto _ : state) {
-        CsvImport(session(), *benchDatabase).run(table(), fields(), CsvImport::Options());
-        state.PauseTiming();
-        clearListings();
-        state.ResumeTiming();
+    const QString path = workDir().filePath(QStringLiteral("artikel-%1.csv").arg(rows));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("Titel;Beschreibung;Preis;Kategorie-Nr;Laufzeit;PLZ Standort;Standort\n");
+    QByteArray description = "\"Gut erhalten; mit Zubehör\nund Anleitung. ";
+    while (description.size() < 1024)
+        description += "Größe, Farbe und Maße stehen im Bild. ";
+    description.truncate(1023);
+    description += '"';
+    for (int i = 0; i < rows; ++i) {
+        file.write("Artikel Nummer " + QByteArray::number(i) + ";" + description + ";" + QByteArray::number(i % 500)
+            + "," + QByteArray::number(i % 100) + ";" + QByteArray::number(4000 + i % 50) + ";7;50667;Köln\n");
     }
-    state.counters["rows"] = Rows;
+    return path;
+}
+
+AccountSession sessionIn(const QString &programDir)
+{
+    AccountSession made;
+    made.house.aukid = 11;
+    made.userID = 1;
+    made.ProgramDir = programDir;
+    return made;
+}
+
+QString freshProgramDir(const QString &name)
+{
+    const QString path = workDir().filePath(name) + QLatin1Char('/');
+    QDir().mkpath(path);
+    return path;
 }
 
 // The same rows, already converted, through one prepared statement in one transaction.
-void BareInsertLoop(benchmark::State &state)
+double bareInsertLoop(const std::vector<PreparedListing> &rows, const QString &programDir)
 {
-    static const std::vector<PreparedListing> rows = [] {
-        std::vector<PreparedListing> built;
-        const ListingRowBuilder builder(fields(), ListingRowBuilder::Settings());
-        for (const CsvTable::Line &line : table().rows())
-            built.push_back(builder.build(line));
-        return built;
-    }();
-    QSqlDatabase &db = benchDatabase->connection();
-    for (auto _ : state) {
-        db.transaction();
-        QSqlQuery insert(db);
-        insert.prepare("INSERT INTO `auktionen` (`userID`,`titel`,`beschreibung`,`kategorie`,`startpreis`,"
-                       "`auktionstyp`,`dauer`,`ort`,`plz`,`sofortkaufpreis`,`status`,`zustand`,`anzahl`,"
-                       "`zahlungsmethode`,`versandoption`,`artliste`,`aukID`) "
-                       "VALUES (?,?,?,?,?,?,?,?,?,?,3,?,?,?,?,3,?)");
-        for (const PreparedListing &row : rows) {
-            const QVariantList values{1, row.titel, row.beschreibung, row.kategorie, row.startpreis, row.auktionstyp,
-                                      row.dauer, row.ort, row.plz, row.sofortkaufpreis, row.zustand, row.anzahl,
-                                      row.zahlungsmethode, row.versandoption, 11};
-            for (int i = 0; i < values.size(); ++i)
-                insert.bindValue(i, values.at(i));
-            if (!insert.exec())
-                std::fprintf(stderr, "%s\n", qPrintable(insert.lastError().text()));
-        }
-        db.commit();
-        state.PauseTiming();
-        clearListings();
-        state.ResumeTiming();
+    Database database(programDir);
+    database.open();
+    QSqlDatabase &db = database.connection();
+    QElapsedTimer timer;
+    timer.start();
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare("INSERT INTO `auktionen` (`userID`,`titel`,`beschreibung`,`kategorie`,`startpreis`,"
+                   "`auktionstyp`,`dauer`,`ort`,`plz`,`sofortkaufpreis`,`status`,`zustand`,`anzahl`,"
+                   "`zahlungsmethode`,`versandoption`,`artliste`,`aukID`) "
+                   "VALUES (?,?,?,?,?,?,?,?,?,?,3,?,?,?,?,3,?)");
+    for (const PreparedListing &row : rows) {
+        const QVariantList values{1, row.titel, row.beschreibung, row.kategorie, row.startpreis, row.auktionstyp,
+            row.dauer, row.ort, row.plz, row.sofortkaufpreis, row.zustand, row.anzahl, row.zahlungsmethode,
+            row.versandoption, 11};
+        for (int i = 0; i < values.size(); ++i)
+            insert.bindValue(i, values.at(i));
+        if (!insert.exec())
+            std::fprintf(stderr, "%s\n", qPrintable(insert.lastError().text()));
     }
-    state.counters["rows"] = Rows;
+    db.commit();
+    return seconds(timer);
+}
+
+// Load and import of one file against the bare loop; the import runs first, so that the
+// peak memory it reports is its own.
+void importAgainstBareLoop(int rows)
+{
+    const QString path = writeFile(rows);
+    const qint64 fileSize = QFileInfo(path).size();
+    const qint64 before = peakMemory();
+    const QString ours = freshProgramDir(QStringLiteral("ours-%1").arg(rows));
+    const AccountSession session = sessionIn(ours);
+    Database db(ours);
+    db.open();
+    QElapsedTimer timer;
+    timer.start();
+    const CsvTable table = CsvTable::load(path, ';');
+    const double load = seconds(timer);
+    ImportFields fields(0);
+    fields.assignByHeaders(table.headers());
+    const CsvImport::Result result = CsvImport(session, db).run(table, fields, CsvImport::Options());
+    const double loadAndImport = seconds(timer);
+    const qint64 peak = peakMemory();
+    db.close();
+
+    std::vector<PreparedListing> built;
+    built.reserve(static_cast<size_t>(rows));
+    const ListingRowBuilder builder(fields, ListingRowBuilder::Settings());
+    CsvTable::Rows lines = table.rows();
+    CsvTable::Line line;
+    while (lines.next(line))
+        built.push_back(builder.build(line));
+    const double bare = bareInsertLoop(built, freshProgramDir(QStringLiteral("bare-%1").arg(rows)));
+
+    std::printf("\n%d rows with 1 KB descriptions, file %.0f MB, %d imported\n", rows, fileSize / MB, result.imported);
+    std::printf("%-34s %9.2f s\n", "Load (one pass over the file):", load);
+    std::printf("%-34s %9.2f s\n", "Load + import:", loadAndImport);
+    std::printf("%-34s %9.2f s\n", "Bare prepared-insert loop:", bare);
+    std::printf("%-34s %9.2f  (goal: at most 1.5)\n", "Load + import / bare loop:", loadAndImport / bare);
+    std::printf("%-34s %9.0f MB (before: %.0f MB; goal: under file + 300 MB = %.0f MB)\n", "Peak memory:", peak / MB,
+        before / MB, (fileSize + 300 * MB) / MB);
+    std::printf("%-34s %9.0f MB\n", "Peak beyond the file:", (peak - fileSize) / MB);
+    std::fflush(stdout);
 }
 
 // The pictures are hard links to one camera picture: the same decoding work per file
@@ -234,14 +269,14 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    Database db(programDir());
-    benchDatabase = &db;
-    db.open();
+    std::printf("CSV import: load + import against a bare prepared-insert loop of the same rows\n");
+    for (const int rows : rowCounts())
+        importAgainstBareLoop(rows);
+    if (qEnvironmentVariableIsSet("CSV_BENCH_ROWS_ONLY"))
+        return 0;
     SamplePhoto::write(photoPath(), QSize(4000, 3000), 300, 7);
 
     for (int round = 0; round < Rounds; ++round) {
-        benchmark::RegisterBenchmark("OurImport", OurImport)->Unit(benchmark::kMillisecond)->Iterations(2);
-        benchmark::RegisterBenchmark("BareInsertLoop", BareInsertLoop)->Unit(benchmark::kMillisecond)->Iterations(2);
         benchmark::RegisterBenchmark("ScaleOnePicture", ScaleOnePicture)->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("BareDecodeAtOneEighth", BareDecodeAtOneEighth)
             ->Unit(benchmark::kMillisecond)
@@ -264,11 +299,8 @@ int main(int argc, char **argv)
                     reporter.fastestCpu(name) / reporter.fastestCpu(floor), goal);
     };
     std::printf("\nFastest of %d rounds; the CPU time is the benchmark thread's, the fair measure of a\n"
-                "single-threaded step while other programs keep the machine busy.\n", Rounds);
-    std::printf("\n%d rows without pictures\n", Rows);
-    line("Import (convert + store):", "OurImport");
-    line("Bare prepared-insert loop:", "BareInsertLoop");
-    ratio("Import / bare loop:", "OurImport", "BareInsertLoop", "at most 2");
+                "single-threaded step while other programs keep the machine busy.\n",
+        Rounds);
     std::printf("\n%d local 4000x3000 pictures, %d cores (only the real time counts here)\n", pictureCount(),
                 QThread::idealThreadCount());
     line("Picture phase (parallel):", "PicturePhaseParallel");
@@ -279,6 +311,5 @@ int main(int argc, char **argv)
     line("ScaleJpegToHeight:", "ScaleOnePicture");
     line("Bare decode at 1/8:", "BareDecodeAtOneEighth");
     ratio("ScaleJpegToHeight / bare decode:", "ScaleOnePicture", "BareDecodeAtOneEighth", "at most 2");
-    benchDatabase = nullptr;
     return 0;
 }

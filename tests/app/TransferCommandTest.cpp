@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -429,4 +430,131 @@ TEST(TransferCommand, RestoreReplacesTheDatabaseButNotWhileARunHoldsIt)
     EXPECT_TRUE(restored.err.startsWith(QStringLiteral("Die Datensicherung %1 ist wiederhergestellt").arg(backup)))
         << restored.err.toStdString();
     EXPECT_EQ(fixture.countListings(3), 1);
+}
+
+namespace {
+
+// The imported listings: title, price, place, status, list and pictures.
+QStringList importedListings(ServerFixture &fixture)
+{
+    Database db(fixture.dir().path());
+    Statement query(db,
+        QStringLiteral("SELECT titel, startpreis, ort, status, artliste, userID, pic1 FROM auktionen "
+                       "ORDER BY id"));
+    query.exec();
+    QStringList rows;
+    while (query.next()) {
+        QStringList values;
+        for (const char *column : {"titel", "startpreis", "ort", "status", "artliste", "pic1"})
+            values.append(query.text(QLatin1String(column)));
+        EXPECT_EQ(query.integer(QStringLiteral("userID")), fixture.userID());
+        rows.append(values.join(QLatin1Char('|')));
+    }
+    return rows;
+}
+
+QString writeCsv(ServerFixture &fixture, const QByteArray &content)
+{
+    QDir().mkpath(fixture.dir().file(QStringLiteral("export")));
+    fixture.dir().writeFile(QStringLiteral("export/artikel.csv"), content);
+    return fixture.dir().file(QStringLiteral("export/artikel.csv"));
+}
+
+} // namespace
+
+TEST(CsvImportCommand, ImportsLikeTheWizardWithoutAWindowWhateverTheLocale)
+{
+    for (const char *locale : {"", "C.UTF-8"}) {
+        SCOPED_TRACE(locale);
+        ServerFixture fixture;
+        QImage photo(300, 800, QImage::Format_RGB32);
+        photo.fill(QColor(10, 120, 200));
+        QDir().mkpath(fixture.dir().file(QStringLiteral("export/bilder")));
+        ASSERT_TRUE(photo.save(fixture.dir().file(QStringLiteral("export/bilder/a.jpg")), "JPEG"));
+        const QString file = writeCsv(fixture,
+            "Titel;Preis;Bild1;Name des Artikels\n"
+            "Haken ✓;12,50;bilder/a.jpg;Vase\n"
+            "Gr\xF6\xDF"
+            "e 42;\"1.234,50\";;Krug\n");
+        const Finished run = runProgram(fixture,
+            {QStringLiteral("--import-csv"), file, QStringLiteral("--user"), fixture.user(), QStringLiteral("--set"),
+                QString::fromUtf8("Standort=Köln"), QStringLiteral("--type"), QStringLiteral("4")},
+            QLatin1String(locale));
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.trimmed().split(QLatin1Char('\n')),
+            (QStringList{QString::fromUtf8("Zeile 2, Titel: Zeichen ✓ kann das Auktionshaus nicht empfangen."),
+                QStringLiteral("2 Artikel importiert.")}));
+        EXPECT_EQ(importedListings(fixture),
+            (QStringList{QString::fromUtf8("Haken ✓|12,5|Köln|3|3|save_1_1.jpg"),
+                QString::fromUtf8("Größe 42|1234,5|Köln|3|3|")}));
+        EXPECT_EQ(QImage(fixture.dir().file(QStringLiteral("pictures/save_1_1.jpg"))).size(), QSize(150, 400));
+        EXPECT_FALSE(QFile::exists(fixture.dir().file(TransferLock::fileName()))) << "the lock went with the import";
+    }
+}
+
+TEST(CsvImportCommand, AssignmentsAndTheOtherSeparators)
+{
+    ServerFixture fixture;
+    const QString file = writeCsv(fixture, "Name\tTitel\tBetrag\nVase\tnicht dies\t12.50\n");
+    const Finished run = runProgram(fixture,
+        {QStringLiteral("--import-csv"), file, QStringLiteral("--user"), fixture.user(), QStringLiteral("--separator"),
+            QStringLiteral("Tab"), QStringLiteral("--decimal"), QStringLiteral("."), QStringLiteral("--assign"),
+            QStringLiteral("Titel=Name"), QStringLiteral("--assign"), QStringLiteral("Preis=Betrag")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(importedListings(fixture), QStringList{QStringLiteral("Vase|12,5||3|3|")});
+}
+
+TEST(CsvImportCommand, ARefusedImportStoresNothingAndNamesLineAndField)
+{
+    const struct {
+        QByteArray csv;
+        const char *message;
+    } cases[] = {
+        {"Titel;Preis\nA;1,00\nB;12.50\n", "Zeile 3, Preis: Der Preis „12.50“ passt nicht zur Dezimaltrennung „,“."},
+        {"Titel;Preis\nA;1\n\"B;2\nC;3\n", "Zeile 3: Hier beginnt ein Anführungszeichen"},
+        {"Titel;Anzahl\nA;viele\n", "Zeile 2, Anzahl: Der Wert „viele“ ist keine Zahl."},
+    };
+    for (const auto &c : cases) {
+        ServerFixture fixture;
+        const Finished run = runProgram(fixture,
+            {QStringLiteral("--import-csv"), writeCsv(fixture, c.csv), QStringLiteral("--user"), fixture.user()});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.trimmed().endsWith(QStringLiteral("es wurde kein Artikel gespeichert.")));
+        EXPECT_EQ(fixture.countListings(3), 0);
+    }
+}
+
+TEST(CsvImportCommand, WrongCallsEndWithStatusTwo)
+{
+    ServerFixture fixture;
+    const QString file = writeCsv(fixture, "Titel;Preis\nA;1\n");
+    const QStringList import{QStringLiteral("--import-csv"), file, QStringLiteral("--user"), fixture.user()};
+    const struct {
+        QStringList arguments;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--import-csv"), file}, "--import-csv braucht --user BENUTZER."},
+        {{QStringLiteral("--import-csv"), file, QStringLiteral("--user"), QStringLiteral("niemand")},
+            "Es ist kein Konto „niemand“ gespeichert."},
+        {{QStringLiteral("--import-csv"), fixture.dir().file(QStringLiteral("fehlt.csv")), QStringLiteral("--user"),
+             fixture.user()},
+            "Die Datei "},
+        {import + QStringList{QStringLiteral("--assign"), QStringLiteral("Farbe=Titel")}, "Es gibt kein Feld „Farbe“."},
+        {import + QStringList{QStringLiteral("--assign"), QStringLiteral("Titel=Name")},
+            "Die Datei hat keine Spalte „Name“ (für das Feld „Titel“)."},
+        {import + QStringList{QStringLiteral("--set"), QStringLiteral("Standort")}, "--set erwartet FELD=..."},
+        {import + QStringList{QStringLiteral("--type"), QStringLiteral("5")}, "--type erwartet 1, 2, 3 oder 4."},
+        {import + QStringList{QStringLiteral("--decimal"), QStringLiteral(",.")}, "--decimal erwartet ein Zeichen"},
+        {import + QStringList{QStringLiteral("--separator"), QStringLiteral(";;")}, "--separator erwartet ein Zeichen"},
+    };
+    for (const auto &c : cases) {
+        const Finished run = runProgram(fixture, c.arguments);
+        EXPECT_EQ(run.exitCode, 2) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.err.startsWith(QString::fromUtf8(c.message))) << run.err.toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+    }
+    EXPECT_EQ(fixture.countListings(3), 0);
 }

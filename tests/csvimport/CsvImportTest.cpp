@@ -1,6 +1,7 @@
 #include "csvimport/CsvImport.h"
 #include "core/AppError.h"
 #include "csvimport/PictureImport.h"
+#include "store/Cp1252.h"
 #include "store/Database.h"
 #include "store/Statement.h"
 #include "tests/support/LocalHttpServer.h"
@@ -11,9 +12,12 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QFileInfo>
 #include <QSqlRecord>
 
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -45,6 +49,8 @@ protected:
 
     CsvImport::Result import(const QByteArray &csv, const WorkProgress &progress = {})
     {
+        findingsSeen.clear();
+        options.finding = [this](const QString &finding) { findingsSeen.append(finding); };
         dir.writeFile(QStringLiteral("artikel.csv"), csv);
         const CsvTable table = CsvTable::load(dir.file(QStringLiteral("artikel.csv")), ';');
         return CsvImport(session, *db).run(table, fields, options, progress);
@@ -87,6 +93,7 @@ protected:
     void assign(int row, int position) { fields.assignColumn(row, position, QStringLiteral("Spalte")); }
 
     TempProgramDir dir;
+    QStringList findingsSeen;
     AccountSession session;
     std::unique_ptr<Database> db;
     ImportFields fields{0};
@@ -122,6 +129,112 @@ TEST_F(CsvImportTest, ASpreadsheetFileWithQuotedLineBreaksKeepsItsUmlauts)
         EXPECT_EQ(row["artliste"].toInt(), 3);
         EXPECT_EQ(row["status"].toInt(), 3);
         EXPECT_EQ(row["auktionstyp"].toInt(), 1);
+    }
+}
+
+// The faults files from spreadsheets and shop systems brought out, one small file each:
+// the file is read as its writer meant it, or refused naming line and field with nothing stored.
+TEST_F(CsvImportTest, NoValueIsChangedSilently)
+{
+    const struct {
+        const char *name;
+        QByteArray csv;
+        const char *decimal;
+        const char *title;
+        double price;
+        const char *error;
+        const char *finding;
+    } cases[] = {
+        {"a title that begins with a quote keeps it", "Titel;Preis\n\"\"\"Star Wars\"\" Figur\";5\n", ",",
+            "\"Star Wars\" Figur", 5, nullptr, nullptr},
+        {"text after the closing quote keeps its last character", "Titel;Preis\n\"Jacke\" XL;5\n", ",", "Jacke\" XL", 5,
+            nullptr, nullptr},
+        {"an unclosed quote refuses the file naming its line", "Titel;Preis\nA;1\nB;2\n\"C;3\nD;4\nE;5\n", ",", nullptr,
+            0, "Zeile 4: Hier beginnt ein Anführungszeichen, das nicht wieder geschlossen wird.", nullptr},
+        {"a decimal point with the decimal comma is refused", "Titel;Preis\nA;1,00\nB;12.50\n", ",", nullptr, 0,
+            "Zeile 3, Preis: Der Preis „12.50“ passt nicht zur Dezimaltrennung „,“. Ist die Datei mit der "
+            "Dezimaltrennung „.“ geschrieben?",
+            nullptr},
+        {"a decimal comma with the decimal point is refused", "Titel;Preis\nA;12,50\n", ".", nullptr, 0,
+            "Zeile 2, Preis: Der Preis „12,50“ passt nicht zur Dezimaltrennung „.“. Ist die Datei mit der "
+            "Dezimaltrennung „,“ geschrieben?",
+            nullptr},
+        {"German thousands with the decimal point are refused", "Titel;Preis\nA;1.234,50\n", ".", nullptr, 0,
+            "Zeile 2, Preis: Der Preis „1.234,50“ passt nicht zur Dezimaltrennung „.“.", nullptr},
+        {"German thousands with the decimal comma", "Titel;Preis\nA;1.234,50 EUR\n", ",", "A", 1234.5, nullptr,
+            nullptr},
+        {"a stray Windows-1252 line leaves the UTF-8 umlauts alone", "Titel;Preis\nGröße M;1\nKaffee f\xFCr zwei;2\n",
+            ",", "Größe M", 1, nullptr, nullptr},
+        {"a character the auction house cannot receive is a finding", "Titel;Preis\nHaken ✓;3\n", ",", "Haken ✓", 3,
+            nullptr, "Zeile 2, Titel: Zeichen ✓ kann das Auktionshaus nicht empfangen."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Statement::run(*db, QStringLiteral("DELETE FROM `auktionen`"));
+        fields = ImportFields(0);
+        options.values.decimalSeparator = QString::fromUtf8(c.decimal);
+        assign(ImportFields::Titel, 0);
+        assign(ImportFields::Preis, 1);
+        const QString error = importError(c.csv);
+        if (c.error) {
+            EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.error))) << qPrintable(error);
+            EXPECT_TRUE(error.endsWith(QString::fromUtf8("es wurde kein Artikel gespeichert."))) << qPrintable(error);
+            EXPECT_TRUE(rows().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(error, QString());
+        const QList<QVariantMap> stored = rows();
+        ASSERT_FALSE(stored.isEmpty());
+        EXPECT_EQ(stored[0]["titel"].toString(), QString::fromUtf8(c.title));
+        EXPECT_DOUBLE_EQ(stored[0]["startpreis"].toDouble(), c.price);
+        EXPECT_EQ(stored[0]["status"].toInt(), 3);
+        EXPECT_EQ(findingsSeen, c.finding ? QStringList{QString::fromUtf8(c.finding)} : QStringList());
+    }
+}
+
+TEST_F(CsvImportTest, ExportsOfTheSameSheetGiveTheSameListings)
+{
+    const QString sheet
+        = QString::fromUtf8("Titel;Beschreibung;Preis;Standort\n"
+                            "\"Größe \"\"XL\"\" Jacke\";\"Wolle; warm\nkaum getragen\";\"1.234,50\";Köln\n"
+                            "Teekessel;Emaille €;12,50;Düsseldorf\n");
+    QByteArray crlf = sheet.toUtf8();
+    crlf.replace("\n", "\r\n");
+    QByteArray utf16("\xFF\xFE");
+    for (const QChar ch : QString::fromUtf8(crlf))
+        utf16.append(static_cast<char>(ch.unicode() & 0xFF)).append(static_cast<char>(ch.unicode() >> 8));
+    const struct {
+        const char *name;
+        QByteArray csv;
+    } exports[] = {
+        {"spreadsheet: UTF-8 with LF", sheet.toUtf8()},
+        {"office: Windows-1252 with CR LF", Cp1252::encode(QString::fromUtf8(crlf))},
+        {"Unicode text: UTF-16 with CR LF", utf16},
+    };
+    assign(ImportFields::Titel, 0);
+    assign(ImportFields::Beschreibung, 1);
+    assign(ImportFields::Preis, 2);
+    assign(ImportFields::Standort, 3);
+    QList<QStringList> first;
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.name);
+        Statement::run(*db, QStringLiteral("DELETE FROM `auktionen`"));
+        EXPECT_EQ(import(e.csv).imported, 2);
+        QList<QStringList> listings;
+        for (const QVariantMap &row : rows()) {
+            QString description = row["beschreibung"].toString();
+            description.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            listings.append(
+                {row["titel"].toString(), description, row["startpreis"].toString(), row["ort"].toString()});
+        }
+        ASSERT_EQ(listings.size(), 2);
+        EXPECT_EQ(listings[0][0], QString::fromUtf8("Größe \"XL\" Jacke"));
+        EXPECT_EQ(listings[0][1], QString::fromUtf8("Wolle; warm\nkaum getragen"));
+        EXPECT_EQ(listings[1][1], QString::fromUtf8("Emaille €"));
+        EXPECT_EQ(listings[1][3], QString::fromUtf8("Düsseldorf"));
+        if (first.isEmpty())
+            first = listings;
+        EXPECT_EQ(listings, first);
     }
 }
 
@@ -204,9 +317,9 @@ TEST_F(CsvImportTest, AValueThatCannotBeConvertedStoresNothingAndRemovesThePictu
     ASSERT_EQ(rows().size(), 2);
     // A second file with a broken last row: nothing of it is stored, the first import stays.
     const QString error = importError("Titel;Bild;Anzahl\nC;foto.jpg;3\nD;foto.jpg;viele\n");
-    EXPECT_EQ(error, QString::fromUtf8("Zeile 3 der Datei: Der Wert \"viele\" kann nicht in das Feld \"Anzahl\" "
-                                       "übernommen werden.\r\nDer Import wurde abgebrochen, es wurde kein Artikel "
-                                       "gespeichert."));
+    EXPECT_EQ(error,
+        QString::fromUtf8("Zeile 3, Anzahl: Der Wert „viele“ ist keine Zahl.\r\nDer Import wurde "
+                          "abgebrochen, es wurde kein Artikel gespeichert."));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(picturesOnDisk(), (QStringList{"save_1_1.jpg", "save_2_1.jpg"}));
 }
@@ -230,7 +343,7 @@ TEST_F(CsvImportTest, AnEmptiedWholeNumberStopsTheImportAtTheFirstRow)
     assign(ImportFields::Titel, 0);
     fields.remove(ImportFields::Anzahl);
     const QString error = importError("Titel\nA\n");
-    EXPECT_TRUE(error.startsWith(QStringLiteral("Zeile 2 der Datei: Der Wert \"\" kann nicht in das Feld \"Anzahl\"")))
+    EXPECT_TRUE(error.startsWith(QString::fromUtf8("Zeile 2, Anzahl: Der Wert „“ ist keine Zahl.")))
         << qPrintable(error);
     EXPECT_TRUE(rows().isEmpty());
 }
@@ -421,4 +534,43 @@ TEST_F(CsvImportTest, ADeadServerIsAFinding)
     EXPECT_TRUE(picturesOnDisk().isEmpty());
     ASSERT_EQ(result.pictureFindings.size(), 1);
     EXPECT_TRUE(result.pictureFindings[0].startsWith(QStringLiteral("Zeile 2, Bild1: http://127.0.0.1:")));
+}
+
+namespace {
+
+// The peak resident memory of this process so far, in bytes.
+qint64 peakMemory()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<qint64>(usage.ru_maxrss) * 1024;
+}
+
+} // namespace
+
+// A file larger than 2 GiB and larger than the memory the import may take beyond it. It
+// takes minutes and about 10 GB of disk, so it runs only with VELTRANO_CSV_HUGE_TEST=1.
+TEST_F(CsvImportTest, ThreeGigabytesImportTheirRowCountInLittleMoreMemoryThanTheFile)
+{
+    if (qEnvironmentVariableIsEmpty("VELTRANO_CSV_HUGE_TEST"))
+        GTEST_SKIP() << "VELTRANO_CSV_HUGE_TEST=1 runs it";
+    constexpr int Rows = 1000000;
+    const QByteArray description(3000, 'x');
+    {
+        QFile file(dir.file(QStringLiteral("riesig.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Titel;Beschreibung;Preis\n");
+        for (int row = 0; row < Rows; ++row)
+            file.write("Artikel " + QByteArray::number(row) + ";" + description + ";12,50\n");
+    }
+    const qint64 fileSize = QFileInfo(dir.file(QStringLiteral("riesig.csv"))).size();
+    ASSERT_GT(fileSize, Q_INT64_C(3000000000));
+    assign(ImportFields::Titel, 0);
+    assign(ImportFields::Beschreibung, 1);
+    assign(ImportFields::Preis, 2);
+    const CsvTable table = CsvTable::load(dir.file(QStringLiteral("riesig.csv")), ';');
+    EXPECT_EQ(table.rowCount(), Rows);
+    EXPECT_EQ(CsvImport(session, *db).run(table, fields, options).imported, Rows);
+    EXPECT_EQ(Statement::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM `auktionen`")).toInt(), Rows);
+    EXPECT_LT(peakMemory(), fileSize + 300 * 1024 * 1024);
 }

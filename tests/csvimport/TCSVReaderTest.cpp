@@ -40,11 +40,11 @@ QString text(const char *utf8)
 TEST(TCSVReader, SplitsLinesAndDecodesFields)
 {
     const ReaderCase cases[] = {
-        {"CR LF lines end with an empty line", "a;b;c\r\n1;\"x;y\";3\r\n",
-         {{"a", "b", "c"}, {"1", "x;y", "3"}, {}}},
+        {"CR LF lines end with an empty line", "a;b;c\r\n1;\"x;y\";3\r\n", {{"a", "b", "c"}, {"1", "x;y", "3"}, {}}},
         {"without the final line break", "a;b;c\r\n1;\"x;y\";3", {{"a", "b", "c"}, {"1", "x;y", "3"}}},
         {"doubled quotes become one", "\"ab\"\"cd\"\"\"", {{"ab\"cd\""}}},
-        {"first and last byte of a quoted field go", "\"abc\"def", {{"abc\"de"}}},
+        {"text after the closing quote is kept whole", "\"abc\"def;\"Jacke\" XL", {{"abc\"def", "Jacke\" XL"}}},
+        {"a title that begins with a quote", "\"\"\"Star Wars\"\" Figur\"", {{"\"Star Wars\" Figur"}}},
         {"a trailing separator gives an empty field", "a;", {{"a", ""}}},
         {"an empty line has no field", "a\r\n\r\nb", {{"a"}, {}, {"b"}}},
         {"a quoted line break stays in the field", "\"x\r\ny\";z\r\nq", {{"x\r\ny", "z"}, {"q"}}},
@@ -112,8 +112,8 @@ TEST(TCSVReader, ReadsUtf8WithOrWithoutByteOrderMarkAndOtherwiseWindows1252)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TCSVReader reader(c.content, ';');
-        EXPECT_EQ(reader.isUtf8(), c.utf8);
         reader.ReadLine();
+        EXPECT_EQ(reader.lineIsUtf8(), c.utf8);
         ASSERT_EQ(reader.FieldCount(), 2);
         EXPECT_EQ(reader.GetField(0), text("Größe"));
     }
@@ -148,4 +148,61 @@ TEST(TCSVReader, ReadsAStreamAndCountsLinesOfTheFile)
             lineNumbers.append(reader.LineNumber());
     }
     EXPECT_EQ(lineNumbers, (QList<int>{1, 2, 4}));
+}
+
+TEST(TCSVReader, EachLineHasItsOwnEncoding)
+{
+    // One stray Windows-1252 byte leaves the UTF-8 lines around it alone.
+    const QByteArray content = "Größe;Maß\r\nKaffee f\xFCr zwei;\x80 5\r\n\"Grün\nund Weiß\";x\r\n";
+    EXPECT_EQ(readAll(content),
+        (Lines{
+            {text("Größe"), text("Maß")}, {text("Kaffee für zwei"), text("€ 5")}, {text("Grün\nund Weiß"), "x"}, {}}));
+    TCSVReader reader(content, ';');
+    for (reader.ReadLine(); !reader.Eof(); reader.ReadLine()) { }
+    EXPECT_EQ(reader.utf8Lines(), 2);
+    EXPECT_EQ(reader.windows1252Lines(), 1);
+}
+
+TEST(TCSVReader, Utf16WithByteOrderMark)
+{
+    const QString lines = text("Größe;Preis\r\n\"✓ Haken\";12,50\r\n");
+    QByteArray little("\xFF\xFE");
+    QByteArray big("\xFE\xFF");
+    for (const QChar ch : lines) {
+        little.append(static_cast<char>(ch.unicode() & 0xFF)).append(static_cast<char>(ch.unicode() >> 8));
+        big.append(static_cast<char>(ch.unicode() >> 8)).append(static_cast<char>(ch.unicode() & 0xFF));
+    }
+    for (const QByteArray &content : {little, big}) {
+        EXPECT_EQ(readAll(content), (Lines{{text("Größe"), "Preis"}, {text("✓ Haken"), "12,50"}, {}}));
+        EXPECT_TRUE(TCSVReader(content, ';').isUtf16());
+    }
+}
+
+TEST(TCSVReader, NamesTheLineWhereAnUnclosedQuoteOpens)
+{
+    const struct {
+        QByteArray content;
+        qint64 line;
+    } cases[] = {
+        {"a;b\r\nc;d\r\n", 0},
+        {"a;b\r\n\"open;x\r\ny\r\nz", 2},
+        {"a;\"zwei\nZeilen\"\nb;\"offen\nc;d\n", 3},
+        {"a\r\n\"", 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.content.toStdString());
+        TCSVReader reader(c.content, ';');
+        for (reader.ReadLine(); !reader.Eof(); reader.ReadLine()) { }
+        EXPECT_EQ(reader.unclosedQuoteLine(), c.line);
+    }
+}
+
+TEST(TCSVReader, ReadsBytesItDoesNotOwn)
+{
+    const QByteArray content("a;b\r\nc;d");
+    TCSVReader reader(content.constData(), content.size(), ';');
+    reader.ReadLine();
+    reader.ReadLine();
+    EXPECT_EQ(reader.GetField(1), QStringLiteral("d"));
+    EXPECT_EQ(reader.LineNumber(), 2);
 }

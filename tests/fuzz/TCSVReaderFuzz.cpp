@@ -1,5 +1,6 @@
 // The CSV reader on any file: the first byte picks the separator, the rest is the file.
-// Every line and field is read, then the file is read once more from the start.
+// Every line and field is read, then the file is read once more from the start, and once
+// from bytes the reader does not own.
 #include "core/AppError.h"
 #include "csvimport/TCSVReader.h"
 #include "tests/fuzz/FuzzInput.h"
@@ -58,7 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     TCSVReader reader(content, separatorFor(data[0]));
     const QList<QStringList> lines = readAll(reader, content.size(), lineBreaks);
     FuzzInput::require(refusesReadingPastEnd(reader), "reading past the end is an error");
+    FuzzInput::require(reader.unclosedQuoteLine() <= lineBreaks + 1, "an unclosed quote opens on a line of the file");
     reader.Reset();
     FuzzInput::require(readAll(reader, content.size(), lineBreaks) == lines, "a reset reads the same lines again");
+    TCSVReader lent(content.constData(), content.size(), separatorFor(data[0]));
+    FuzzInput::require(readAll(lent, content.size(), lineBreaks) == lines, "lent bytes read as owned ones");
     return 0;
 }

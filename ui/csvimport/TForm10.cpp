@@ -3,7 +3,9 @@
 #include "core/AppError.h"
 #include "core/ErrorGuard.h"
 #include "core/Prompter.h"
+#include "csvimport/AssignmentMemory.h"
 #include "store/Database.h"
+#include "ui/csvimport/CsvPreviewModel.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -18,7 +20,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -26,9 +28,9 @@
 
 namespace {
 
-constexpr int GridColumns = 9;
-constexpr int GridRows = 6;
 constexpr int GridColumnWidth = 60;
+// Findings shown in the closing message; the rest are counted.
+constexpr int FindingsShown = 15;
 
 const QString SeparatorNotFound =
     QStringLiteral("Sind Sie sich mit dem Trennzeichen sicher? Es wurde leider nicht gefunden!");
@@ -36,6 +38,20 @@ const QString ChooseBothSides = QStringLiteral("Sie müssen die Felder rechts un
 const QString ImportComplete = QStringLiteral("Die CSV-Daten wurden komplett eingelesen.\r\nAus Sicherheitsgründen "
                                               "müssen Sie nun alle Auktionen auf der Übertragungsliste prüfen und "
                                               "bearbeiten!");
+QString closingMessage(const CsvImport::Result &result)
+{
+    QString text = ImportComplete;
+    if (result.findingCount == 0)
+        return text;
+    text += QStringLiteral("\r\n\r\nDiese Zeichen kann das Auktionshaus nicht empfangen; bitte ändern Sie "
+                           "sie vor der Übertragung:");
+    for (const QString &finding : result.findings.mid(0, FindingsShown))
+        text += QStringLiteral("\r\n") + finding;
+    if (result.findingCount > FindingsShown)
+        text += QStringLiteral("\r\n... und %1 weitere.").arg(result.findingCount - FindingsShown);
+    return text;
+}
+
 const QString ImportCancelled =
     QStringLiteral("Der Import wurde abgebrochen. Es wurde kein Artikel gespeichert.");
 
@@ -107,6 +123,7 @@ QGroupBox *TForm10::buildStep1()
     Edit1 = named(new QLineEdit(QDir::homePath() + QLatin1Char('/'), GroupBox1), "Edit1");
     Label2 = label(QStringLiteral("Wählen Sie eine Datei:"), GroupBox1, "Label2", Edit1);
     Button2 = button(QStringLiteral("..."), GroupBox1, "Button2");
+    Label11 = label(QString(), GroupBox1, "Label11");
     connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
     auto *grid = new QGridLayout(GroupBox1);
     grid->addWidget(Label5, 0, 0);
@@ -116,6 +133,7 @@ QGroupBox *TForm10::buildStep1()
     fileRow->addWidget(Edit1, 1);
     fileRow->addWidget(Button2);
     grid->addLayout(fileRow, 1, 1);
+    grid->addWidget(Label11, 2, 1);
     grid->setColumnStretch(1, 1);
     return GroupBox1;
 }
@@ -148,7 +166,9 @@ QGroupBox *TForm10::buildStep2()
     connect(Button4, &QPushButton::clicked, this, [this] { runGuarded([this] { Button4Click(); }); });
     connect(Button5, &QPushButton::clicked, this, [this] { runGuarded([this] { Button5Click(); }); });
     ListBox1 = named(new QListWidget(GroupBox2), "ListBox1");
-    StringGrid1 = named(new QTableWidget(GroupBox2), "StringGrid1");
+    StringGrid1 = named(new QTableView(GroupBox2), "StringGrid1");
+    previewModel = new CsvPreviewModel(StringGrid1);
+    StringGrid1->setModel(previewModel);
     StringGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGrid1->horizontalHeader()->setDefaultSectionSize(GridColumnWidth);
     StringGrid1->horizontalHeader()->hide();
@@ -250,9 +270,8 @@ void TForm10::showFields()
 
 void TForm10::resetGrid()
 {
-    StringGrid1->clearContents();
-    StringGrid1->setColumnCount(GridColumns);
-    StringGrid1->setRowCount(GridRows);
+    previewModel->clear();
+    Label11->clear();
 }
 
 int TForm10::selectedField() const
@@ -280,18 +299,16 @@ void TForm10::Button2Click()
 void TForm10::CSV_Tableload()
 {
     m_table = CsvTable::load(Edit1->text(), CsvTable::separatorFromText(Edit2->text()));
-    StringGrid1->setUpdatesEnabled(false);
-    StringGrid1->setColumnCount(std::max(GridColumns, m_table.columnCount() + 1));
-    StringGrid1->setRowCount(m_table.rowCount() + 1);
-    const auto place = [this](int gridRow, const QStringList &fields) {
-        for (int i = 0; i < fields.size(); ++i)
-            StringGrid1->setItem(gridRow, i + 1, new QTableWidgetItem(fields.at(i)));
-    };
-    place(0, m_table.headers());
-    for (int r = 0; r < m_table.rowCount(); ++r)
-        place(r + 1, m_table.rows()[static_cast<size_t>(r)].fields);
-    StringGrid1->setUpdatesEnabled(true);
+    previewModel->setTable(m_table);
     ListBox1->addItems(m_table.headers());
+    Label11->setText(QStringLiteral("Zeichensatz der Datei: %1; %2 Zeilen mit Artikeln")
+                         .arg(CsvTable::encodingName(m_table.encoding()))
+                         .arg(m_table.rowCount()));
+    // The last assignments for a file with these columns come first; otherwise the columns
+    // named like a field.
+    if (!AssignmentMemory(m_session.ProgramDir).recall(m_table.headers(), m_fields))
+        m_fields.assignByHeaders(m_table.headers());
+    showFields();
 }
 
 void TForm10::Button3Click()
@@ -405,12 +422,13 @@ void TForm10::importStored(const CsvImport::Result &result)
         ProgressBar1->setValue(0);
         prompter().showMessage(ImportCancelled, windowTitle(), Prompter::Kind::Information);
     } else {
+        AssignmentMemory(m_session.ProgramDir).remember(m_table.headers(), m_fields);
         const QString pictures = CsvImport::pictureReport(result);
         if (pictures.isEmpty())
-            prompter().showMessage(ImportComplete, windowTitle(), Prompter::Kind::Information);
+            prompter().showMessage(closingMessage(result), windowTitle(), Prompter::Kind::Information);
         else
-            prompter().showMessage(
-                ImportComplete + QStringLiteral("\r\n\r\n") + pictures, windowTitle(), Prompter::Kind::Warning);
+            prompter().showMessage(closingMessage(result) + QStringLiteral("\r\n\r\n") + pictures, windowTitle(),
+                Prompter::Kind::Warning);
         accept();
     }
     emit importFinished();

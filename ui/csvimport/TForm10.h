@@ -16,7 +16,8 @@ class QListWidget;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
+class CsvPreviewModel;
 class QTreeWidget;
 
 // "CSV Import": choose the separator and a file, assign the file's columns or fixed
@@ -39,6 +40,7 @@ public:
     QLineEdit *Edit2 = nullptr;
     QLabel *Label2 = nullptr;
     QLineEdit *Edit1 = nullptr;
+    QLabel *Label11 = nullptr; // the encoding found in the file
     QPushButton *Button2 = nullptr;
     QGroupBox *GroupBox2 = nullptr;
     QLabel *Label3 = nullptr;
@@ -49,7 +51,8 @@ public:
     QPushButton *Button5 = nullptr;
     QListWidget *ListBox1 = nullptr;
     QLabel *Label6 = nullptr;
-    QTableWidget *StringGrid1 = nullptr;
+    QTableView *StringGrid1 = nullptr;
+    CsvPreviewModel *previewModel = nullptr;
     QLabel *Label8 = nullptr;
     QRadioButton *RadioButton1 = nullptr;
     QRadioButton *RadioButton2 = nullptr;

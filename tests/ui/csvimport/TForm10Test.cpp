@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -69,6 +69,7 @@ protected:
         selectColumn(position);
         form->Button3->click();
     }
+    QString cell(int row, int column) const { return form->StringGrid1->model()->index(row, column).data().toString(); }
     QString sourceText(int row) const { return form->ListView4->topLevelItem(row)->text(1); }
     QString sourceCode(int row) const { return form->ListView4->topLevelItem(row)->text(TForm10::SourceCodeColumn); }
 
@@ -124,8 +125,8 @@ TEST_F(TForm10Test, StartsWithItsControlsAndTheDefaultTargetFields)
     EXPECT_EQ(window.Button5->text(), QStringLiteral("Wert zuweisen"));
     EXPECT_EQ(window.Button1->text(), QStringLiteral("Importieren"));
     EXPECT_FALSE(window.Button6->isEnabled());
-    EXPECT_EQ(window.StringGrid1->columnCount(), 9);
-    EXPECT_EQ(window.StringGrid1->rowCount(), 6);
+    EXPECT_EQ(window.StringGrid1->model()->columnCount(), 9);
+    EXPECT_EQ(window.StringGrid1->model()->rowCount(), 6);
     EXPECT_EQ(window.ListBox1->count(), 0);
     EXPECT_TRUE(window.RadioButton1->isChecked());
     EXPECT_FALSE(window.RadioButton2->isVisible());
@@ -150,9 +151,10 @@ TEST_F(TForm10Test, LoadsAFileAssignsColumnsAndValuesAndImports)
     EXPECT_EQ(form->Edit1->text(), dir.file(QStringLiteral("artikel.csv")));
     ASSERT_EQ(form->ListBox1->count(), 3);
     EXPECT_EQ(form->ListBox1->item(0)->text(), QStringLiteral("Name"));
-    EXPECT_EQ(form->StringGrid1->rowCount(), 3);
-    EXPECT_EQ(form->StringGrid1->item(1, 1)->text(), QString::fromUtf8("Küchenwaage"));
-    EXPECT_EQ(form->StringGrid1->item(1, 3)->text(), QStringLiteral("Digital; bis 5 kg"));
+    EXPECT_EQ(form->StringGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(cell(1, 1), QString::fromUtf8("Küchenwaage"));
+    EXPECT_EQ(cell(1, 3), QStringLiteral("Digital; bis 5 kg"));
+    EXPECT_EQ(form->Label11->text(), QStringLiteral("Zeichensatz der Datei: UTF-8; 2 Zeilen mit Artikeln"));
 
     assignColumn(0, 0);
     assignColumn(3, 1);
@@ -190,12 +192,59 @@ TEST_F(TForm10Test, RemovedFieldIsUnassignedAndStopsTheImportWithTheWindowOpen)
     form->Button4->click();
     EXPECT_EQ(sourceText(8), QString());
     EXPECT_EQ(sourceCode(8), QString());
-    prompts.expectMessage(QStringLiteral("Zeile 2 der Datei: Der Wert \"\" kann nicht in das Feld \"Anzahl\"*"));
+    prompts.expectMessage(QString::fromUtf8("Zeile 2, Anzahl: Der Wert „“ ist keine Zahl.*"));
     importAndWait();
     EXPECT_EQ(storedRows(), 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->Button1->isEnabled());
     EXPECT_TRUE(form->GroupBox2->isEnabled());
+    prompts.verify();
+}
+
+TEST_F(TForm10Test, HeadersNamedLikeFieldsAreAssignedAndFindingsAreShownAtTheEnd)
+{
+    openWindow();
+    QByteArray csv = "Artikel;Titel;Preis\n";
+    for (int i = 0; i < 300; ++i)
+        csv += QByteArray(i % 2 == 0 ? "x;Größe "
+                                     : "x;Gr\xF6\xDF"
+                                       "e ")
+            + QByteArray::number(i) + (i == 250 ? " ✓" : "") + ";1\n";
+    loadFile(writeCsv(QStringLiteral("shop.csv"), csv));
+    EXPECT_EQ(sourceText(0), QStringLiteral("Titel"));
+    EXPECT_EQ(sourceCode(0), QStringLiteral("1"));
+    EXPECT_EQ(sourceCode(3), QStringLiteral("2"));
+    // The grid shows the first lines only; the label names what the file holds.
+    EXPECT_EQ(form->StringGrid1->model()->rowCount(), 201);
+    EXPECT_EQ(form->Label11->text(),
+        QStringLiteral("Zeichensatz der Datei: UTF-8, einzelne Zeilen Windows-1252; 300 Zeilen mit Artikeln"));
+    prompts.expectMessage(ImportComplete
+        + QString::fromUtf8("\r\n\r\nDiese Zeichen kann das Auktionshaus nicht empfangen; bitte "
+                            "ändern Sie sie vor der Übertragung:\r\nZeile 252, Titel: Zeichen ✓ "
+                            "kann das Auktionshaus nicht empfangen."));
+    importAndWait();
+    EXPECT_EQ(storedRows(), 300);
+    EXPECT_EQ(storedTitles().value(250), QString::fromUtf8("Größe 250 ✓"));
+    prompts.verify();
+}
+
+TEST_F(TForm10Test, TheNextFileWithTheSameColumnsStartsWithTheLastAssignments)
+{
+    openWindow();
+    loadFile(writeCsv(QStringLiteral("montag.csv"), "Name;Betrag\nVase;1\n"));
+    assignColumn(0, 0);
+    assignColumn(3, 1);
+    prompts.expectMessage(ImportComplete);
+    importAndWait();
+
+    openWindow();
+    loadFile(writeCsv(QStringLiteral("dienstag.csv"), "Betrag;Name\n2;Krug\n"));
+    EXPECT_EQ(sourceText(0), QStringLiteral("Name"));
+    EXPECT_EQ(sourceCode(0), QStringLiteral("1"));
+    EXPECT_EQ(sourceCode(3), QStringLiteral("0"));
+    prompts.expectMessage(ImportComplete);
+    importAndWait();
+    EXPECT_EQ(storedTitles(), (QStringList{QStringLiteral("Vase"), QStringLiteral("Krug")}));
     prompts.verify();
 }
 
@@ -244,7 +293,7 @@ TEST_F(TForm10Test, AWrongSeparatorIsReportedAndTabIsAccepted)
 TEST_F(TForm10Test, AssigningNeedsBothSidesAndCancellingTheFileDialogChangesNothing)
 {
     openWindow();
-    loadFile(writeCsv(QStringLiteral("a.csv"), "Titel;Preis\nA;1\n"));
+    loadFile(writeCsv(QStringLiteral("a.csv"), "Name;Preis\nA;1\n"));
     prompts.expectMessage(QString::fromUtf8("Sie müssen die Felder rechts und links auswählen!"));
     selectField(0);
     form->Button3->click();

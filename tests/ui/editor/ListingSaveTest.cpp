@@ -391,6 +391,21 @@ TEST_F(AuctionCheckTest, APictureTheImportCouldNotTakeKeepsTheListingUncheckedAn
         QStringLiteral("Mit Beanstandungen: 1\n") + outcome.findings.first()));
 }
 
+TEST_F(AuctionCheckTest, NamesCharactersTheAuctionHouseCannotReceive)
+{
+    const int id = imported(QStringLiteral("Haken"));
+    Statement::run(*db, QStringLiteral("UPDATE auktionen SET titel=:t WHERE id=:id"),
+        {{QStringLiteral(":t"), QString::fromUtf8("Haken ✓")}, {QStringLiteral(":id"), id}});
+    const AuctionCheck::Outcome outcome = AuctionCheck(session()).run();
+    EXPECT_EQ(outcome.withFindings, 1);
+    EXPECT_EQ(status(id), 3);
+    EXPECT_EQ(outcome.unsendable,
+        QStringList{
+            QString::fromUtf8("„Haken ✓“: Der Titel enthält Zeichen, die das Auktionshaus nicht empfangen kann: ✓")});
+    EXPECT_TRUE(AuctionCheck::closingMessage(outcome).endsWith(
+        QString::fromUtf8("\n\nZeichen, die das Auktionshaus nicht empfangen kann:\n") + outcome.unsendable.first()));
+}
+
 TEST_F(AuctionCheckTest, StopsWhenAskedAndLeavesTheRestImported)
 {
     const int first = imported(QStringLiteral("Teekanne"));
