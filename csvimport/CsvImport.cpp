@@ -50,8 +50,6 @@ private:
     int m_last = -1;
 };
 
-} // namespace
-
 QString CsvImport::pictureReport(const Result &result)
 {
     constexpr int Listed = 20;
