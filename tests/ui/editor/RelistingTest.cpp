@@ -1,0 +1,141 @@
+#include "tests/ui/editor/EditorFixture.h"
+
+#include "listing/ListingCheck.h"
+#include "listing/ListingEditor.h"
+#include "listing/ListingSave.h"
+#include "listing/Relisting.h"
+#include "store/ListKinds.h"
+#include "store/Statement.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class RelistingTest : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        // Pictures of downloaded listings keep their names as they are.
+        setHouse(QStringLiteral("typ"), 0);
+        logic = std::make_unique<ListingEditor>(session(), *db);
+        logic->setUp(draft, true);
+        draft.description = QStringLiteral("<p>Gut erhalten</p>");
+        draft.categoryId = QStringLiteral("101");
+        draft.startPrice = QStringLiteral("10,00");
+        draft.durationIndex = 1;
+        draft.conditionIndex = 2;
+        draft.paymentPositions = {0};
+        draft.postcode = QStringLiteral("50667");
+        draft.town = QStringLiteral("Köln");
+    }
+
+    // An ended, unsold listing, with a picture when one is given.
+    int unsold(const QString &title, const QString &picture = {})
+    {
+        draft.title = title;
+        logic->pictures().remove(1);
+        if (!picture.isEmpty())
+            logic->pictures().set(1, writeJpeg(picture, 300, 200));
+        ListingValues values;
+        const ListingCheck::Result result = ListingCheck(*logic).check(draft, ListingCheck::Mode::Full, values);
+        EXPECT_TRUE(result.passed()) << result.text().toStdString();
+        const int id = ListingSave(*logic, draft, values).save(ListingSave::TransferList, false, 0);
+        Statement::run(*db, QStringLiteral("UPDATE auktionen SET artliste=:l, ende='2026-01-01 10:00:00' WHERE id=:id"),
+            {{QStringLiteral(":l"), ListKinds::Unsold}, {QStringLiteral(":id"), id}});
+        return id;
+    }
+
+    QVariantMap row(int id)
+    {
+        Statement query(*db, QStringLiteral("SELECT * FROM auktionen WHERE id=:id"));
+        query.bind(QStringLiteral(":id"), id).exec();
+        QVariantMap result;
+        if (query.next()) {
+            for (const char *column : {"artliste", "status", "titel", "startpreis", "kategorie", "pic1", "userID"})
+                result.insert(QString::fromLatin1(column), query.value(QString::fromLatin1(column)));
+        }
+        return result;
+    }
+
+    QString picture(const QString &name) { return dir.path() + QStringLiteral("pictures/") + name; }
+
+    std::unique_ptr<ListingEditor> logic;
+    ListingDraft draft;
+};
+
+} // namespace
+
+TEST_F(RelistingTest, CopiesUnsoldListingsWithPicturesOfTheirOwnAndChecksEach)
+{
+    const int vase = unsold(QStringLiteral("Vase"), QStringLiteral("vase.jpg"));
+    const int lampe = unsold(QStringLiteral("Lampe"), QStringLiteral("lampe.jpg"));
+    const int broken = unsold(QStringLiteral("Uhr"));
+    // A listing without a category fails the check.
+    Statement::run(
+        *db, QStringLiteral("UPDATE auktionen SET kategorie=0 WHERE id=:id"), {{QStringLiteral(":id"), broken}});
+
+    QList<int> steps;
+    const Relisting::Outcome outcome
+        = Relisting(session()).run({vase, lampe, broken}, [&steps](int done, int, const QString &) {
+              steps.append(done);
+              return true;
+          });
+    EXPECT_EQ(steps, (QList<int>{0, 1, 2, 3}));
+    EXPECT_EQ(outcome.total, 3);
+    EXPECT_EQ(outcome.ready, 2);
+    ASSERT_EQ(outcome.withFindings.size(), 1);
+    EXPECT_EQ(outcome.withFindings.first().sourceId, broken);
+    EXPECT_FALSE(outcome.withFindings.first().findings.isEmpty());
+
+    const int firstCopy = Statement::scalar(*db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt() - 2;
+    for (int source : {vase, lampe}) {
+        SCOPED_TRACE(source);
+        const int copy = firstCopy + (source == vase ? 0 : 1);
+        const QVariantMap original = row(source);
+        const QVariantMap copied = row(copy);
+        EXPECT_EQ(copied.value("artliste").toInt(), ListKinds::TransferList);
+        EXPECT_EQ(copied.value("status").toInt(), 0);
+        EXPECT_EQ(copied.value("titel"), original.value("titel"));
+        EXPECT_EQ(copied.value("startpreis").toDouble(), original.value("startpreis").toDouble());
+        EXPECT_EQ(copied.value("kategorie").toInt(), 101);
+        // The copy has a picture file of its own with the same picture in it.
+        const QString own = copied.value("pic1").toString();
+        ASSERT_NE(own, original.value("pic1").toString());
+        QFile a(picture(own)), b(picture(original.value("pic1").toString()));
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), b.readAll());
+    }
+    const QVariantMap waiting = row(firstCopy + 2);
+    EXPECT_EQ(waiting.value("artliste").toInt(), ListKinds::TransferList);
+    EXPECT_EQ(waiting.value("status").toInt(), 3);
+    // The unsold listings stay as they were.
+    EXPECT_EQ(row(vase).value("artliste").toInt(), ListKinds::Unsold);
+    EXPECT_TRUE(Relisting::summary(outcome).startsWith(
+        QStringLiteral("3 Artikel wurden in die Übertragungsliste kopiert.\n2 davon sind bereit zur Übertragung.\n"
+                       "1 Artikel müssen noch bearbeitet werden:")))
+        << Relisting::summary(outcome).toStdString();
+}
+
+TEST_F(RelistingTest, WithoutIdsAllUnsoldAreCopiedAndAStopCopiesNothing)
+{
+    unsold(QStringLiteral("Vase"), QStringLiteral("vase.jpg"));
+    unsold(QStringLiteral("Lampe"), QStringLiteral("lampe.jpg"));
+    const auto transferCount = [this] {
+        return Statement::scalar(*db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE artliste=3")).toInt();
+    };
+    const auto pictureCount = [this] { return QDir(dir.path() + QStringLiteral("pictures")).count(); };
+    const auto picturesBefore = pictureCount();
+
+    const Relisting::Outcome stopped
+        = Relisting(session()).run({}, [](int done, int, const QString &) { return done < 1; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(transferCount(), 0);
+    EXPECT_EQ(pictureCount(), picturesBefore);
+
+    const Relisting::Outcome outcome = Relisting(session()).run({});
+    EXPECT_EQ(outcome.ready, 2);
+    EXPECT_EQ(transferCount(), 2);
+    EXPECT_EQ(pictureCount(), picturesBefore + 2);
+}
