@@ -7,6 +7,7 @@
 #include "core/ProgramInfo.h"
 #include "core/Prompter.h"
 #include "listing/AuctionCheck.h"
+#include "listing/ListingDeletion.h"
 #include "store/Accounts.h"
 #include "store/Listings.h"
 #include "store/OptionFile.h"
@@ -16,7 +17,7 @@
 #include "ui/exchange/TForm5.h"
 #include "ui/main/CounterTexts.h"
 #include "ui/main/DataAge.h"
-#include "listing/ListingDeletion.h"
+#include "ui/main/ListCommands.h"
 #include "ui/main/ListPanel.h"
 #include "ui/main/ListRowFormatter.h"
 #include "ui/main/MainWindowIcons.h"
@@ -130,6 +131,7 @@ void TForm1::FormCreate()
     m_dataAgeTimer->setInterval(60 * 1000);
     connect(m_dataAgeTimer, &QTimer::timeout, this, [this] { runGuarded([this] { showDataAge(); }); });
     m_dataAgeTimer->start();
+    m_listCommands = new ListCommands(*this);
 }
 
 QToolButton *TForm1::addToolButton(const char *name, const QString &tip, const QIcon &icon)
@@ -591,6 +593,7 @@ void TForm1::ItemClick(int n)
         setToolButtonShown(ToolButton5, choice.deleteShown);
         setToolButtonShown(ToolButton3, choice.editShown);
         m_paging.setShownListKind(choice.listKind);
+        m_listCommands->listShown(choice.listKind);
     } else if (n == CounterTexts::NewListingItem) {
         ToolButton1Click();
     } else if (n == CounterTexts::CsvImportItem) {

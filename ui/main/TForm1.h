@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <array>
 
+class ListCommands;
 class ListPanel;
 class QAction;
 class QFrame;
@@ -74,6 +75,8 @@ public:
     // The list whose panel is visible; -1 when none is.
     int visibleListKind() const;
     TExBar *sideBar() const { return m_sideBar; }
+    // The commands on many listings at once.
+    ListCommands *listCommands() const { return m_listCommands; }
     // Counts the header's age of the data up, once a minute.
     QTimer *dataAgeTimer() const { return m_dataAgeTimer; }
     // The flags of the transfer run last asked for (the exchange dialog is still to come).
@@ -193,6 +196,7 @@ private:
     QHBoxLayout *m_workRow = nullptr;
     TExBar *m_sideBar = nullptr;
     QTimer *m_dataAgeTimer = nullptr;
+    ListCommands *m_listCommands = nullptr;
     QPointer<QWidget> m_loginWindow;
     // True only while the window closes for a change of user.
     bool m_switchingUser = false;

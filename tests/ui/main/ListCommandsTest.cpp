@@ -1,0 +1,117 @@
+#include "ui/main/ListCommands.h"
+#include "store/ListKinds.h"
+#include "store/Statement.h"
+#include "tests/support/RealBoxCloser.h"
+#include "tests/ui/main/MainWindowFixture.h"
+#include "ui/main/ListPanel.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+class ListCommandsTest : public MainWindowFixture {
+protected:
+    // A listing with a picture file of its own in the picture folder.
+    int withPicture(int listKind, const QString &title)
+    {
+        SampleData::Listing listing;
+        listing.listKind = listKind;
+        listing.titel = title;
+        listing.pic1 = title.toLower() + QStringLiteral(".jpg");
+        listing.ende = QStringLiteral("2026-01-01 10:00:00");
+        QDir().mkpath(dir.path() + QStringLiteral("pictures"));
+        QFile file(picture(listing.pic1));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Bild von " + title.toUtf8());
+        return addListing(listing);
+    }
+
+    QString picture(const QString &name) const { return dir.path() + QStringLiteral("pictures/") + name; }
+
+    QStringList column(const QString &name, int listKind)
+    {
+        Statement query(*db, QStringLiteral("SELECT %1 FROM auktionen WHERE artliste=:l ORDER BY id").arg(name));
+        query.bind(QStringLiteral(":l"), listKind).exec();
+        QStringList values;
+        while (query.next())
+            values << query.text(name);
+        return values;
+    }
+
+    bool toolButtonShown(QToolButton *button) const
+    {
+        for (QAction *action : form->ToolBar1->actions()) {
+            if (form->ToolBar1->widgetForAction(action) == button)
+                return action->isVisible();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+TEST_F(ListCommandsTest, RelistCopiesTheSelectedUnsoldWithTheirOwnPicturesAndTellsHowManyAreReady)
+{
+    const QList<int> ids{withPicture(ListKinds::Unsold, QStringLiteral("Vase")),
+        withPicture(ListKinds::Unsold, QStringLiteral("Lampe")), withPicture(ListKinds::Unsold, QStringLiteral("Uhr")),
+        withPicture(ListKinds::Unsold, QStringLiteral("Tisch"))};
+    openWindow();
+    ListCommands *commands = form->listCommands();
+    EXPECT_FALSE(toolButtonShown(commands->ToolButton11));
+    form->ItemClick(1);
+    EXPECT_TRUE(toolButtonShown(commands->ToolButton11));
+    EXPECT_TRUE(form->listView(ListKinds::Unsold)->actions().contains(commands->Wiedereinstellen1));
+    form->panel(ListKinds::Unsold)->selectListings(ids.mid(0, 3));
+
+    {
+        RealBoxCloser boxes;
+        commands->ToolButton11->click();
+        ASSERT_EQ(boxes.closedBoxes().size(), 1);
+        // This account's auction house has no categories here: every copy waits for the seller.
+        EXPECT_TRUE(boxes.texts().first().startsWith(
+            QStringLiteral("3 Artikel wurden in die Übertragungsliste kopiert.\n0 davon sind bereit zur Übertragung.")))
+            << boxes.texts().first().toStdString();
+    }
+    EXPECT_EQ(column(QStringLiteral("titel"), ListKinds::TransferList),
+        (QStringList{QStringLiteral("Vase"), QStringLiteral("Lampe"), QStringLiteral("Uhr")}));
+    EXPECT_EQ(column(QStringLiteral("status"), ListKinds::TransferList), QStringList(3, QStringLiteral("3")));
+    const QStringList copied = column(QStringLiteral("pic1"), ListKinds::TransferList);
+    const QStringList originals = column(QStringLiteral("pic1"), ListKinds::Unsold);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NE(copied.at(i), originals.at(i));
+        QFile copy(picture(copied.at(i))), original(picture(originals.at(i)));
+        ASSERT_TRUE(copy.open(QIODevice::ReadOnly) && original.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copy.readAll(), original.readAll());
+    }
+    EXPECT_EQ(rowCount(ListKinds::TransferList), 3);
+}
+
+TEST_F(ListCommandsTest, TransferListingsMoveToTheArticleMasterAndComeBackAsCopies)
+{
+    const int vase = withPicture(ListKinds::TransferList, QStringLiteral("Vase"));
+    const int lampe = withPicture(ListKinds::TransferList, QStringLiteral("Lampe"));
+    withPicture(ListKinds::TransferList, QStringLiteral("Uhr"));
+    openWindow();
+    form->ItemClick(3);
+    form->panel(ListKinds::TransferList)->selectListings({vase, lampe});
+    form->listCommands()->InArtikelstamm1->trigger();
+    EXPECT_EQ(column(QStringLiteral("titel"), ListKinds::ArticleMaster),
+        (QStringList{QStringLiteral("Vase"), QStringLiteral("Lampe")}));
+    EXPECT_EQ(rowCount(ListKinds::TransferList), 1);
+    EXPECT_EQ(rowCount(ListKinds::ArticleMaster), 2);
+
+    form->ItemClick(4);
+    form->panel(ListKinds::ArticleMaster)->selectListings({vase});
+    form->listCommands()->InUebertragungsliste1->trigger();
+    EXPECT_EQ(column(QStringLiteral("titel"), ListKinds::TransferList),
+        (QStringList{QStringLiteral("Uhr"), QStringLiteral("Vase")}));
+    EXPECT_EQ(rowCount(ListKinds::ArticleMaster), 2);
+    const QString copiedPicture = column(QStringLiteral("pic1"), ListKinds::TransferList).last();
+    EXPECT_NE(copiedPicture, QStringLiteral("vase.jpg"));
+    EXPECT_TRUE(QFile::exists(picture(copiedPicture)));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QToolButton;
+class TForm1;
+
+// The main window's commands on many listings at once: relisting the unsold ones, moving
+// and copying between the transfer list and the article master. They
+// sit in the tool bar and in the lists' context menus; the work itself is done by the
+// listing logic.
+class ListCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit ListCommands(TForm1 &form);
+
+    // Shows the tool buttons that belong to the list now shown.
+    void listShown(int listKind);
+
+    QAction *Wiedereinstellen1 = nullptr;
+    QAction *InArtikelstamm1 = nullptr;
+    QAction *InUebertragungsliste1 = nullptr;
+    QToolButton *ToolButton11 = nullptr;
+
+private:
+    QAction *addAction(const char *name, const QString &caption, void (ListCommands::*command)());
+    void relist();
+    void moveToArticleMaster();
+    void copyToTransferList();
+    // Runs work on a worker thread behind a progress dialog; the window stays responsive.
+    template <typename Work> auto withProgress(const QString &text, Work work);
+
+    TForm1 &m_form;
+};
