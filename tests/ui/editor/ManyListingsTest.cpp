@@ -1,5 +1,6 @@
 #include "tests/ui/editor/EditorFixture.h"
 
+#include "listing/BulkEdit.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingSave.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-class RelistingTest : public EditorFixture {
+class ManyListingsTest : public EditorFixture {
 protected:
     void SetUp() override
     {
@@ -29,6 +30,16 @@ protected:
         draft.paymentPositions = {0};
         draft.postcode = QStringLiteral("50667");
         draft.town = QStringLiteral("Köln");
+    }
+
+    // A listing of the transfer list that passes the check.
+    int prepared(const QString &title, const QString &startPrice)
+    {
+        draft.startPrice = startPrice;
+        const int id = unsold(title);
+        Statement::run(
+            *db, QStringLiteral("UPDATE auktionen SET artliste=3 WHERE id=:id"), {{QStringLiteral(":id"), id}});
+        return id;
     }
 
     // An ended, unsold listing, with a picture when one is given.
@@ -53,7 +64,8 @@ protected:
         query.bind(QStringLiteral(":id"), id).exec();
         QVariantMap result;
         if (query.next()) {
-            for (const char *column : {"artliste", "status", "titel", "startpreis", "kategorie", "pic1", "userID"})
+            for (const char *column : {"artliste", "status", "titel", "startpreis", "kategorie", "pic1", "userID",
+                     "dauer", "anzahl", "fett", "sofortkaufpreis"})
                 result.insert(QString::fromLatin1(column), query.value(QString::fromLatin1(column)));
         }
         return result;
@@ -67,7 +79,7 @@ protected:
 
 } // namespace
 
-TEST_F(RelistingTest, CopiesUnsoldListingsWithPicturesOfTheirOwnAndChecksEach)
+TEST_F(ManyListingsTest, CopiesUnsoldListingsWithPicturesOfTheirOwnAndChecksEach)
 {
     const int vase = unsold(QStringLiteral("Vase"), QStringLiteral("vase.jpg"));
     const int lampe = unsold(QStringLiteral("Lampe"), QStringLiteral("lampe.jpg"));
@@ -118,7 +130,7 @@ TEST_F(RelistingTest, CopiesUnsoldListingsWithPicturesOfTheirOwnAndChecksEach)
         << Relisting::summary(outcome).toStdString();
 }
 
-TEST_F(RelistingTest, WithoutIdsAllUnsoldAreCopiedAndAStopCopiesNothing)
+TEST_F(ManyListingsTest, WithoutIdsAllUnsoldAreCopiedAndAStopCopiesNothing)
 {
     unsold(QStringLiteral("Vase"), QStringLiteral("vase.jpg"));
     unsold(QStringLiteral("Lampe"), QStringLiteral("lampe.jpg"));
@@ -138,4 +150,58 @@ TEST_F(RelistingTest, WithoutIdsAllUnsoldAreCopiedAndAStopCopiesNothing)
     EXPECT_EQ(outcome.ready, 2);
     EXPECT_EQ(transferCount(), 2);
     EXPECT_EQ(pictureCount(), picturesBefore + 2);
+}
+
+TEST_F(ManyListingsTest, BulkEditChangesWhatPassesTheCheckAndKeepsTheRestWithItsFindings)
+{
+    const int vase = prepared(QStringLiteral("Vase"), QStringLiteral("10,00"));
+    const int lampe = prepared(QStringLiteral("Lampe"), QStringLiteral("19,99"));
+    const int uhr = prepared(QStringLiteral("Uhr"), QStringLiteral("5,00"));
+    // Without a category the check fails whatever the change.
+    Statement::run(
+        *db, QStringLiteral("UPDATE auktionen SET kategorie=0 WHERE id=:id"), {{QStringLiteral(":id"), uhr}});
+
+    BulkEdit::Change change;
+    change.startPrice = {BulkEdit::Price::Mode::Percent, -15};
+    change.durationDays = 10;
+    change.quantity = 3;
+    change.bold = true;
+    const BulkEdit::Outcome outcome = BulkEdit(session()).run({vase, lampe, uhr}, change);
+    EXPECT_EQ(outcome.changed, 2);
+    ASSERT_EQ(outcome.failed.size(), 1);
+    EXPECT_EQ(outcome.failed.first().id, uhr);
+    EXPECT_FALSE(outcome.failed.first().findings.isEmpty());
+
+    const struct {
+        int id;
+        double startpreis;
+        int dauer;
+        int anzahl;
+    } expected[] = {{vase, 8.5, 10, 3}, {lampe, 16.99, 10, 3}, {uhr, 5.0, 7, 1}};
+    for (const auto &e : expected) {
+        SCOPED_TRACE(e.id);
+        const QVariantMap stored = row(e.id);
+        EXPECT_DOUBLE_EQ(stored.value("startpreis").toDouble(), e.startpreis);
+        EXPECT_EQ(stored.value("dauer").toInt(), e.dauer);
+        EXPECT_EQ(stored.value("anzahl").toInt(), e.anzahl);
+        EXPECT_EQ(stored.value("artliste").toInt(), ListKinds::TransferList);
+    }
+    EXPECT_TRUE(BulkEdit::summary(outcome).startsWith(
+        QStringLiteral("2 von 3 Artikeln wurden geändert.\n1 Artikel behalten ihre bisherigen Werte:\n\nUhr:")));
+}
+
+TEST_F(ManyListingsTest, BulkEditStoppedChangesNothingAndPricesAreSetToCents)
+{
+    const int vase = prepared(QStringLiteral("Vase"), QStringLiteral("10,00"));
+    const int lampe = prepared(QStringLiteral("Lampe"), QStringLiteral("19,99"));
+    BulkEdit::Change change;
+    change.startPrice = {BulkEdit::Price::Mode::Set, 12.345};
+    const BulkEdit::Outcome stopped
+        = BulkEdit(session()).run({vase, lampe}, change, [](int done, int, const QString &) { return done < 1; });
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_DOUBLE_EQ(row(vase).value("startpreis").toDouble(), 10.0);
+
+    EXPECT_EQ(BulkEdit(session()).run({vase, lampe}, change).changed, 2);
+    EXPECT_DOUBLE_EQ(row(vase).value("startpreis").toDouble(), 12.35);
+    EXPECT_DOUBLE_EQ(row(lampe).value("startpreis").toDouble(), 12.35);
 }
