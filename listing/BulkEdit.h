@@ -28,7 +28,7 @@ public:
         std::optional<int> durationDays;
         std::optional<int> quantity;
         std::optional<double> shippingCost;
-        // The payment methods as stored: their names, each followed by "|".
+        // The payment methods as stored (PaymentChoice::join).
         std::optional<QString> paymentText;
         std::optional<int> categoryId;
         std::optional<bool> bold;

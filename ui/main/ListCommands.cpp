@@ -3,9 +3,13 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
+#include "listing/BulkEdit.h"
 #include "listing/ListingMove.h"
 #include "listing/Relisting.h"
+#include "store/Database.h"
 #include "store/ListKinds.h"
+#include "store/MasterDataLists.h"
+#include "ui/main/BulkEditDialog.h"
 #include "ui/main/ListPanel.h"
 #include "ui/main/MainWindowIcons.h"
 #include "ui/main/TForm1.h"
@@ -23,6 +27,8 @@ ListCommands::ListCommands(TForm1 &form) : QObject(&form), m_form(form)
     Wiedereinstellen1 = addAction("Wiedereinstellen1", QStringLiteral("Wiedereinstellen"), &ListCommands::relist);
     InArtikelstamm1 = addAction(
         "InArtikelstamm1", QStringLiteral("In Artikelstamm verschieben"), &ListCommands::moveToArticleMaster);
+    MehrereBearbeiten1
+        = addAction("MehrereBearbeiten1", QStringLiteral("Mehrere bearbeiten ..."), &ListCommands::bulkEdit);
     InUebertragungsliste1 = addAction(
         "InUebertragungsliste1", QStringLiteral("In Übertragungsliste kopieren"), &ListCommands::copyToTransferList);
 
@@ -39,8 +45,8 @@ ListCommands::ListCommands(TForm1 &form) : QObject(&form), m_form(form)
         list->addActions(actions);
     };
     offer(ListKinds::Unsold, {Wiedereinstellen1});
-    offer(ListKinds::TransferList, {InArtikelstamm1});
-    offer(ListKinds::ArticleMaster, {InUebertragungsliste1});
+    offer(ListKinds::TransferList, {MehrereBearbeiten1, InArtikelstamm1});
+    offer(ListKinds::ArticleMaster, {MehrereBearbeiten1, InUebertragungsliste1});
     listShown(form.paging().shownListKind());
 }
 
@@ -112,4 +118,33 @@ void ListCommands::copyToTransferList()
         return;
     ListingMove(loginContext().session()).copyToTransferList(ids);
     m_form.LoadLists(true);
+}
+
+void ListCommands::bulkEdit()
+{
+    const int listKind = m_form.visibleListKind();
+    if (!ListKinds::isPrepared(listKind))
+        return;
+    const QList<int> ids = m_form.panel(listKind)->selectedListingIds();
+    if (ids.isEmpty())
+        return;
+    const AccountSession session = loginContext().session();
+    BulkEditDialog::Offer offer;
+    offer.listingCount = static_cast<int>(ids.size());
+    {
+        Database db(session.ProgramDir);
+        MasterDataLists lists(db, session.house.aukid);
+        for (const MasterDataLists::Duration &duration : lists.durations(false))
+            offer.durations.append(duration.tage);
+        offer.paymentMethods = lists.paymentMethods();
+    }
+    BulkEditDialog dialog(offer, &m_form);
+    const bool accepted = m_bulkEditRunner ? m_bulkEditRunner(dialog) : dialog.exec() == QDialog::Accepted;
+    if (!accepted)
+        return;
+    const BulkEdit::Outcome outcome = withProgress(QStringLiteral("Artikel werden geändert ..."),
+        [session, ids, change = dialog.change()](
+            const WorkProgress &report) { return BulkEdit(session).run(ids, change, report); });
+    m_form.LoadLists(true);
+    prompter().showMessage(BulkEdit::summary(outcome), QStringLiteral("Mehrere bearbeiten"));
 }

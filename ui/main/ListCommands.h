@@ -2,7 +2,9 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
+class BulkEditDialog;
 class QAction;
 class QToolButton;
 class TForm1;
@@ -19,7 +21,12 @@ public:
     // Shows the tool buttons that belong to the list now shown.
     void listShown(int listKind);
 
+    // How the bulk edit dialog is shown: modally, unless a test replaces it. True: accepted.
+    using DialogRunner = std::function<bool(BulkEditDialog &)>;
+    void setBulkEditRunner(DialogRunner runner) { m_bulkEditRunner = std::move(runner); }
+
     QAction *Wiedereinstellen1 = nullptr;
+    QAction *MehrereBearbeiten1 = nullptr;
     QAction *InArtikelstamm1 = nullptr;
     QAction *InUebertragungsliste1 = nullptr;
     QToolButton *ToolButton11 = nullptr;
@@ -29,8 +36,10 @@ private:
     void relist();
     void moveToArticleMaster();
     void copyToTransferList();
+    void bulkEdit();
     // Runs work on a worker thread behind a progress dialog; the window stays responsive.
     template <typename Work> auto withProgress(const QString &text, Work work);
 
     TForm1 &m_form;
+    DialogRunner m_bulkEditRunner;
 };

@@ -3,11 +3,16 @@
 #include "store/Statement.h"
 #include "tests/support/RealBoxCloser.h"
 #include "tests/ui/main/MainWindowFixture.h"
+#include "ui/main/BulkEditDialog.h"
 #include "ui/main/ListPanel.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -114,4 +119,75 @@ TEST_F(ListCommandsTest, TransferListingsMoveToTheArticleMasterAndComeBackAsCopi
     const QString copiedPicture = column(QStringLiteral("pic1"), ListKinds::TransferList).last();
     EXPECT_NE(copiedPicture, QStringLiteral("vase.jpg"));
     EXPECT_TRUE(QFile::exists(picture(copiedPicture)));
+}
+
+TEST_F(ListCommandsTest, BulkEditAppliesTheDialogsChangeToTheSelectionOrNothingOnCancel)
+{
+    // What the editor's check asks of the auction house and the listings.
+    Statement::run(*db,
+        QStringLiteral("INSERT INTO categories (cat_id, cat_name, parent_id, aukid) "
+                       "VALUES ('101', 'Biedermeier', '0', 11)"));
+    for (int days : {7, 14})
+        Statement::run(*db, QStringLiteral("INSERT INTO einstelldauer (tage, bez, aukid) VALUES (:t, 'Tage', 11)"),
+            {{QStringLiteral(":t"), days}});
+    Statement::run(*db, QStringLiteral("INSERT INTO zahlungsmethoden (id, bez, aukid) VALUES (1, 'Überweisung', 11)"));
+    QList<int> ids;
+    for (const char *title : {"Vase", "Lampe", "Uhr"})
+        ids.append(addListing(ListKinds::TransferList, QLatin1String(title)));
+    Statement::run(*db,
+        QStringLiteral("UPDATE auktionen SET kategorie=101, beschreibung='<p>gut</p>', plz='50667', "
+                       "ort='Köln', zustand=2, zahlungsmethode='Überweisung', startpreis=10, "
+                       "sofortkaufpreis=0, dauer=7"));
+    openWindow();
+    form->ItemClick(3);
+    form->panel(ListKinds::TransferList)->selectListings(ids.mid(0, 2));
+    EXPECT_TRUE(form->listView(ListKinds::TransferList)->actions().contains(form->listCommands()->MehrereBearbeiten1));
+
+    QStringList offered;
+    form->listCommands()->setBulkEditRunner([&offered](BulkEditDialog &dialog) {
+        for (int i = 0; i < dialog.Duration->count(); ++i)
+            offered << dialog.Duration->itemText(i);
+        dialog.StartPriceMode->setCurrentIndex(2);
+        dialog.StartPriceValue->setText(QStringLiteral("-12,5"));
+        dialog.QuantityChanged->setChecked(true);
+        dialog.Quantity->setValue(4);
+        return false;
+    });
+    form->listCommands()->MehrereBearbeiten1->trigger();
+    EXPECT_EQ(offered, (QStringList{QStringLiteral("7 Tage"), QStringLiteral("14 Tage")}));
+    EXPECT_EQ(column(QStringLiteral("anzahl"), ListKinds::TransferList), QStringList(3, QStringLiteral("1")));
+
+    form->listCommands()->setBulkEditRunner([](BulkEditDialog &dialog) {
+        dialog.StartPriceMode->setCurrentIndex(2);
+        dialog.StartPriceValue->setText(QStringLiteral("-12,5"));
+        dialog.QuantityChanged->setChecked(true);
+        dialog.Quantity->setValue(4);
+        return true;
+    });
+    prompts.expectMessage(QStringLiteral("2 von 2 Artikeln wurden geändert."));
+    form->listCommands()->MehrereBearbeiten1->trigger();
+    prompts.verify();
+    EXPECT_EQ(column(QStringLiteral("anzahl"), ListKinds::TransferList),
+        (QStringList{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("1")}));
+    EXPECT_EQ(column(QStringLiteral("startpreis"), ListKinds::TransferList).first(), QStringLiteral("8,75"));
+}
+
+TEST_F(ListCommandsTest, TheBulkEditDialogRefusesAnAmountThatIsNoNumber)
+{
+    BulkEditDialog::Offer offer;
+    offer.listingCount = 3;
+    BulkEditDialog dialog(offer);
+    dialog.StartPriceMode->setCurrentIndex(1);
+    dialog.StartPriceValue->setText(QStringLiteral("zehn"));
+    prompts.expectError(QStringLiteral("Startpreis: \"zehn\" ist kein gültiger Betrag."));
+    dialog.accept();
+    prompts.verify();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    const BulkEdit::Change untouched = [] {
+        BulkEditDialog::Offer none;
+        return BulkEditDialog(none).change();
+    }();
+    EXPECT_EQ(untouched.startPrice.mode, BulkEdit::Price::Mode::Keep);
+    EXPECT_FALSE(untouched.bold.has_value());
+    EXPECT_FALSE(untouched.quantity.has_value());
 }
