@@ -4,14 +4,15 @@
 #include "core/ProcessLocale.h"
 #include "core/ProgramInfo.h"
 #include "store/Database.h"
+#include "store/ListKinds.h"
 #include "tests/support/SampleData.h"
 #include "tools/screenshots/AccountWindowShots.h"
 #include "tools/screenshots/CsvImportShots.h"
 #include "tools/screenshots/DescriptionEditorShots.h"
 #include "tools/screenshots/EditorWindowShots.h"
 #include "tools/screenshots/ExchangeWindowShots.h"
+#include "tools/screenshots/ListWorkShots.h"
 #include "ui/login/TForm2.h"
-#include "store/ListKinds.h"
 #include "ui/main/TForm1.h"
 #include "ui/widgets/TExBar.h"
 
@@ -122,6 +123,8 @@ bool ScreenshotRun::saveAll()
     if (!main)
         return false;
     ok = saveMainWindow(*main) && ok;
+    ok = ListWorkShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }, *main)
+        && ok;
     ok = AccountWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = ExchangeWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = CsvImportShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
