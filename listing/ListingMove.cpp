@@ -1,16 +1,14 @@
 #include "listing/ListingMove.h"
 
-#include "core/AppError.h"
+#include "listing/PictureCopies.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
-#include "store/PictureFolder.h"
 #include "store/PictureNames.h"
 #include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 
 #include <QFile>
-#include <QScopeGuard>
 
 ListingMove::ListingMove(AccountSession session) : m_session(std::move(session))
 {
@@ -40,13 +38,7 @@ int ListingMove::copyToTransferList(const QList<int> &ids)
     Database db(m_session.ProgramDir);
     db.open();
     PreparedListings store(db);
-    const PictureFolder folder(m_session.ProgramDir);
-    folder.ensureExists();
-    QStringList copiedFiles;
-    auto removeCopies = qScopeGuard([&copiedFiles, &folder] {
-        for (const QString &name : copiedFiles)
-            QFile::remove(folder.filePath(name));
-    });
+    PictureCopies copies(m_session.ProgramDir, m_session.usern);
     std::vector<PreparedListing> rows;
     int nextId = store.nextId();
     for (int id : ids) {
@@ -59,19 +51,12 @@ int ListingMove::copyToTransferList(const QList<int> &ids)
             const QString source = row->picture(slot);
             row->picture(slot).clear();
             // A picture file that is gone leaves its slot empty, as the editor's load does.
-            if (!PictureNames::isPictureName(source) || !QFile::exists(folder.filePath(source)))
-                continue;
-            const QString name
-                = PictureNames::editorPictureName(QStringLiteral("save"), slot, row->id, m_session.usern);
-            QFile::remove(folder.filePath(name));
-            if (!QFile::copy(folder.filePath(source), folder.filePath(name)))
-                throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + name);
-            copiedFiles.append(name);
-            row->picture(slot) = name;
+            if (PictureNames::isPictureName(source) && QFile::exists(copies.path(source)))
+                row->picture(slot) = copies.copy(copies.path(source), slot, row->id);
         }
         rows.push_back(std::move(*row));
     }
     store.insertAll(rows);
-    removeCopies.dismiss();
+    copies.keep();
     return static_cast<int>(rows.size());
 }

@@ -5,15 +5,11 @@
 #include "listing/ListingEditor.h"
 #include "listing/ListingLoad.h"
 #include "listing/ListingSave.h"
+#include "listing/PictureCopies.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
 #include "store/Listings.h"
-#include "store/PictureFolder.h"
-#include "store/PictureNames.h"
 #include "store/PreparedListings.h"
-
-#include <QFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -67,14 +63,7 @@ Relisting::Outcome Relisting::run(QList<int> ids, const WorkProgress &progress)
     ListingEditor editor(m_session, db);
     ListingDraft design;
     editor.setUp(design, false);
-    const PictureFolder folder(m_session.ProgramDir);
-    folder.ensureExists();
-
-    QStringList copiedFiles;
-    auto removeCopies = qScopeGuard([&copiedFiles, &folder] {
-        for (const QString &name : copiedFiles)
-            QFile::remove(folder.filePath(name));
-    });
+    PictureCopies copies(m_session.ProgramDir, m_session.usern);
     std::vector<PreparedListing> rows;
     int nextId = store.nextId();
     for (int index = 0; index < ids.size(); ++index) {
@@ -88,18 +77,10 @@ Relisting::Outcome Relisting::run(QList<int> ids, const WorkProgress &progress)
         Copy copy{ids.at(index), nextId++, stored->titel, {}};
         PreparedListing row = copyOf(editor, *stored, copy);
         row.id = copy.newId;
-        // Each copy gets picture files of its own: deleting one listing must not take
-        // the pictures of another.
         for (int slot = 1; slot <= 3; ++slot) {
             row.picture(slot).clear();
-            if (!editor.pictures().occupied(slot))
-                continue;
-            const QString name = PictureNames::editorPictureName(QStringLiteral("save"), slot, row.id, m_session.usern);
-            QFile::remove(folder.filePath(name));
-            if (!QFile::copy(editor.pictures().path(slot), folder.filePath(name)))
-                throw AppError(QStringLiteral("Das Bild konnte nicht gespeichert werden: ") + name);
-            copiedFiles.append(name);
-            row.picture(slot) = name;
+            if (editor.pictures().occupied(slot))
+                row.picture(slot) = copies.copy(editor.pictures().path(slot), slot, row.id);
         }
         rows.push_back(std::move(row));
         if (copy.findings.isEmpty())
@@ -108,7 +89,7 @@ Relisting::Outcome Relisting::run(QList<int> ids, const WorkProgress &progress)
             outcome.withFindings.append(copy);
     }
     store.insertAll(rows);
-    removeCopies.dismiss();
+    copies.keep();
     if (progress)
         progress(outcome.total, outcome.total, QString());
     return outcome;
