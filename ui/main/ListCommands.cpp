@@ -4,6 +4,7 @@
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
 #include "listing/BulkEdit.h"
+#include "listing/ListCsvExport.h"
 #include "listing/ListingMove.h"
 #include "listing/Relisting.h"
 #include "store/Database.h"
@@ -16,6 +17,8 @@
 #include "ui/widgets/WindowTask.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QToolBar>
@@ -27,6 +30,7 @@ ListCommands::ListCommands(TForm1 &form) : QObject(&form), m_form(form)
     Wiedereinstellen1 = addAction("Wiedereinstellen1", QStringLiteral("Wiedereinstellen"), &ListCommands::relist);
     InArtikelstamm1 = addAction(
         "InArtikelstamm1", QStringLiteral("In Artikelstamm verschieben"), &ListCommands::moveToArticleMaster);
+    CsvExport1 = addAction("CsvExport1", QStringLiteral("Als CSV exportieren ..."), &ListCommands::exportCsv);
     MehrereBearbeiten1
         = addAction("MehrereBearbeiten1", QStringLiteral("Mehrere bearbeiten ..."), &ListCommands::bulkEdit);
     InUebertragungsliste1 = addAction(
@@ -44,9 +48,11 @@ ListCommands::ListCommands(TForm1 &form) : QObject(&form), m_form(form)
         list->setContextMenuPolicy(Qt::ActionsContextMenu);
         list->addActions(actions);
     };
-    offer(ListKinds::Unsold, {Wiedereinstellen1});
-    offer(ListKinds::TransferList, {MehrereBearbeiten1, InArtikelstamm1});
-    offer(ListKinds::ArticleMaster, {MehrereBearbeiten1, InUebertragungsliste1});
+    offer(ListKinds::Running, {CsvExport1});
+    offer(ListKinds::Sold, {CsvExport1});
+    offer(ListKinds::Unsold, {Wiedereinstellen1, CsvExport1});
+    offer(ListKinds::TransferList, {MehrereBearbeiten1, InArtikelstamm1, CsvExport1});
+    offer(ListKinds::ArticleMaster, {MehrereBearbeiten1, InUebertragungsliste1, CsvExport1});
     listShown(form.paging().shownListKind());
 }
 
@@ -147,4 +153,19 @@ void ListCommands::bulkEdit()
             const WorkProgress &report) { return BulkEdit(session).run(ids, change, report); });
     m_form.LoadLists(true);
     prompter().showMessage(BulkEdit::summary(outcome), QStringLiteral("Mehrere bearbeiten"));
+}
+
+void ListCommands::exportCsv()
+{
+    const int listKind = m_form.visibleListKind();
+    if (listKind < 0)
+        return;
+    const QString suggested = QDir::home().filePath(QStringLiteral("Artikelliste.csv"));
+    const QString path = m_chooseSaveFile ? m_chooseSaveFile(suggested)
+                                          : QFileDialog::getSaveFileName(&m_form, QStringLiteral("Als CSV exportieren"),
+                                              suggested, QStringLiteral("CSV-Dateien (*.csv)"));
+    if (path.isEmpty())
+        return;
+    // The list as it is shown: searched and sorted, every page.
+    ListCsvExport::write(path, listKind, m_form.ListRowCache()[static_cast<size_t>(listKind)]);
 }

@@ -10,7 +10,8 @@ class QToolButton;
 class TForm1;
 
 // The main window's commands on many listings at once: relisting the unsold ones, moving
-// and copying between the transfer list and the article master. They
+// and copying between the transfer list and the article master, the bulk edit and the CSV
+// export. They
 // sit in the tool bar and in the lists' context menus; the work itself is done by the
 // listing logic.
 class ListCommands : public QObject {
@@ -25,6 +26,12 @@ public:
     using DialogRunner = std::function<bool(BulkEditDialog &)>;
     void setBulkEditRunner(DialogRunner runner) { m_bulkEditRunner = std::move(runner); }
 
+    // Where "Als CSV exportieren ..." writes: asked with a file dialog, unless a test replaces
+    // it. An empty answer cancels.
+    using SaveFileChooser = std::function<QString(const QString &suggested)>;
+    void setSaveFileChooser(SaveFileChooser chooser) { m_chooseSaveFile = std::move(chooser); }
+
+    QAction *CsvExport1 = nullptr;
     QAction *Wiedereinstellen1 = nullptr;
     QAction *MehrereBearbeiten1 = nullptr;
     QAction *InArtikelstamm1 = nullptr;
@@ -37,9 +44,11 @@ private:
     void moveToArticleMaster();
     void copyToTransferList();
     void bulkEdit();
+    void exportCsv();
     // Runs work on a worker thread behind a progress dialog; the window stays responsive.
     template <typename Work> auto withProgress(const QString &text, Work work);
 
     TForm1 &m_form;
     DialogRunner m_bulkEditRunner;
+    SaveFileChooser m_chooseSaveFile;
 };

@@ -1,11 +1,14 @@
 #include "tests/ui/editor/EditorFixture.h"
 
+#include "csvimport/CsvImport.h"
 #include "listing/BulkEdit.h"
+#include "listing/ListCsvExport.h"
 #include "listing/ListingCheck.h"
 #include "listing/ListingEditor.h"
 #include "listing/ListingSave.h"
 #include "listing/Relisting.h"
 #include "store/ListKinds.h"
+#include "store/Listings.h"
 #include "store/Statement.h"
 
 #include <QDir>
@@ -204,4 +207,50 @@ TEST_F(ManyListingsTest, BulkEditStoppedChangesNothingAndPricesAreSetToCents)
     EXPECT_EQ(BulkEdit(session()).run({vase, lampe}, change).changed, 2);
     EXPECT_DOUBLE_EQ(row(vase).value("startpreis").toDouble(), 12.35);
     EXPECT_DOUBLE_EQ(row(lampe).value("startpreis").toDouble(), 12.35);
+}
+
+TEST_F(ManyListingsTest, AnExportedTransferListImportedAgainGivesTheSameListings)
+{
+    prepared(QStringLiteral("Vase; blau \"Delft\""), QStringLiteral("10,50"));
+    prepared(QStringLiteral("Lampe"), QStringLiteral("1234,99"));
+    Statement::run(
+        *db, QStringLiteral("UPDATE auktionen SET anzahl=3, sofortkaufpreis=2000, dauer=10 WHERE titel='Lampe'"));
+    const AccountSession seller = session();
+    const FieldRows before = Listings(*db, seller).listRows(ListKinds::TransferList);
+    const QString path = dir.file(QStringLiteral("export.csv"));
+    ListCsvExport::write(path, ListKinds::TransferList, before);
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBFTitel;Anzahl;Auktionstyp;Startpreis;Sofortkauf Preis;Laufzeit;ID;Ende;"
+                                 "H\xC3\xB6"
+                                 "chstgebot\r\n"));
+    EXPECT_TRUE(bytes.contains(";1234,99;2000,00;10;")) << bytes.toStdString();
+
+    Statement::run(*db, QStringLiteral("DELETE FROM auktionen"));
+    const CsvTable table = CsvTable::load(path, ';');
+    ImportFields fields(seller.house.versandangabe);
+    const QStringList header = ListCsvExport::header(ListKinds::TransferList);
+    const struct {
+        int field;
+        const char *column;
+    } assignments[]
+        = {{ImportFields::Titel, "Titel"}, {ImportFields::Anzahl, "Anzahl"}, {ImportFields::Preis, "Startpreis"},
+            {ImportFields::Sofortkaufpreis, "Sofortkauf Preis"}, {ImportFields::Laufzeit, "Laufzeit"}};
+    for (const auto &a : assignments)
+        fields.assignColumn(
+            a.field, static_cast<int>(header.indexOf(QLatin1String(a.column))), QLatin1String(a.column));
+    CsvImport::Options options;
+    options.csvFolder = dir.path();
+    EXPECT_EQ(CsvImport(seller, *db).run(table, fields, options).imported, 2);
+
+    const FieldRows after = Listings(*db, seller).listRows(ListKinds::TransferList);
+    ASSERT_EQ(after.rowCount(), before.rowCount());
+    for (int row = 0; row < before.rowCount(); ++row) {
+        SCOPED_TRACE(row);
+        for (int field : {Listings::Titel, Listings::Anzahl, Listings::Startpreis, Listings::Sofortkaufpreis,
+                 Listings::Auktionstyp, Listings::Dauer})
+            EXPECT_EQ(after.text(row, field), before.text(row, field)) << field;
+    }
 }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QToolBar>
@@ -190,4 +191,33 @@ TEST_F(ListCommandsTest, TheBulkEditDialogRefusesAnAmountThatIsNoNumber)
     EXPECT_EQ(untouched.startPrice.mode, BulkEdit::Price::Mode::Keep);
     EXPECT_FALSE(untouched.bold.has_value());
     EXPECT_FALSE(untouched.quantity.has_value());
+}
+
+TEST_F(ListCommandsTest, TheCsvExportWritesTheListAsShownSearchedAndSorted)
+{
+    for (const char *title : {"Vase blau", "Lampe", "Vase rot"})
+        addListing(ListKinds::ArticleMaster, QLatin1String(title));
+    openWindow();
+    form->ItemClick(4);
+    EXPECT_TRUE(form->listView(ListKinds::ArticleMaster)->actions().contains(form->listCommands()->CsvExport1));
+    form->panel(ListKinds::ArticleMaster)->searchField()->setText(QStringLiteral("vase"));
+    form->listView(ListKinds::ArticleMaster)->header()->sectionClicked(0);
+    form->listView(ListKinds::ArticleMaster)->header()->sectionClicked(0);
+    const QString path = dir.file(QStringLiteral("liste.csv"));
+
+    form->listCommands()->setSaveFileChooser([](const QString &) { return QString(); });
+    form->listCommands()->CsvExport1->trigger();
+    EXPECT_FALSE(QFile::exists(path));
+
+    form->listCommands()->setSaveFileChooser([&path](const QString &suggested) {
+        EXPECT_TRUE(suggested.endsWith(QStringLiteral(".csv")));
+        return path;
+    });
+    form->listCommands()->CsvExport1->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Vase rot;"))) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Vase blau;"))) << lines.at(2).toStdString();
 }
