@@ -4,11 +4,12 @@
 // columns of the same rows. Then the work on many listings, each against the bare
 // statements that do the same to the same rows: a search keystroke, a sort by a header
 // click, relisting 1,000 unsold listings with their pictures and a price change of
-// 10,000 transfer-list listings.
+// 10,000 transfer-list listings, and the CSV export of all 100,000 rows.
 #include "core/LoginContext.h"
 #include "core/ProcessLocale.h"
 #include "core/ProgramInfo.h"
 #include "listing/BulkEdit.h"
+#include "listing/ListCsvExport.h"
 #include "listing/Relisting.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
@@ -350,6 +351,46 @@ void BareUpdateLoop(benchmark::State &state)
 }
 
 // Real time and, for a machine that others keep busy, the CPU time of the window thread.
+// The five lists read and written as CSV files.
+void ExportCsv(benchmark::State &state)
+{
+    const QString path = loginContext().ProgramDir + QStringLiteral("export.csv");
+    for (auto _ : state) {
+        Listings listings(*setup->db, setup->session);
+        for (int kind = 0; kind < ListKinds::Count; ++kind)
+            ListCsvExport::write(path, kind, listings.listRows(kind));
+    }
+}
+
+// The same rows selected and written field by field, separated by ";".
+void BareSelectToFile(benchmark::State &state)
+{
+    const QString path = loginContext().ProgramDir + QStringLiteral("bare.csv");
+    QSqlQuery sql(setup->db->connection());
+    for (auto _ : state) {
+        for (int kind = 0; kind < ListKinds::Count; ++kind) {
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            sql.setForwardOnly(true);
+            sql.prepare(QStringLiteral("SELECT ") + Fields
+                + QStringLiteral(" FROM `auktionen` WHERE `userID`=:userID AND `artliste`=:kind"));
+            sql.bindValue(QStringLiteral(":userID"), setup->userID);
+            sql.bindValue(QStringLiteral(":kind"), kind);
+            sql.exec();
+            QByteArray out;
+            while (sql.next()) {
+                for (int field = 0; field < Listings::FieldCount; ++field) {
+                    out += sql.value(field).toString().toUtf8();
+                    out += ';';
+                }
+                out += "\r\n";
+            }
+            file.write(out);
+            sql.finish();
+        }
+    }
+}
+
 void printRatio(
     const FastestTimeReporter &reporter, const char *what, const char *measured, const char *bare, double goal)
 {
@@ -386,6 +427,8 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("BareRelist", BareRelist)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("BulkPriceChange", BulkPriceChange)->Unit(benchmark::kMillisecond)->Iterations(2);
     benchmark::RegisterBenchmark("BareUpdateLoop", BareUpdateLoop)->Unit(benchmark::kMillisecond)->Iterations(4);
+    benchmark::RegisterBenchmark("ExportCsv", ExportCsv)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("BareSelectToFile", BareSelectToFile)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::Initialize(&argc, argv);
     FastestTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -408,6 +451,7 @@ int main(int argc, char **argv)
     printRatio(reporter, "Sort by header click:", "SortClick", "BareOrderBy", 2.0);
     printRatio(reporter, "Relist with pictures:", "Relist", "BareRelist", 2.0);
     printRatio(reporter, "Bulk price change:", "BulkPriceChange", "BareUpdateLoop", 2.0);
+    printRatio(reporter, "CSV export of all rows:", "ExportCsv", "BareSelectToFile", 1.5);
     s.form.reset();
     return 0;
 }
