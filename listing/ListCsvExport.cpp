@@ -4,7 +4,6 @@
 #include "store/ListKinds.h"
 #include "store/Listings.h"
 
-#include <QDateTime>
 #include <QSaveFile>
 
 namespace ListCsvExport {
@@ -71,11 +70,15 @@ QString typeText(int code)
     }
 }
 
-// Stored as "yyyy-MM-dd HH:mm:ss"; written as spreadsheets read a German date.
+// Stored as "yyyy-MM-dd HH:mm:ss"; written as spreadsheets read a German date. The parts
+// are moved, not parsed: parsing a date for each of 100,000 rows costs more than the rest.
 QString endText(const QString &stored)
 {
-    const QDateTime end = QDateTime::fromString(stored, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return end.isValid() ? end.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")) : stored;
+    if (stored.size() != 19 || stored.at(4) != QLatin1Char('-') || stored.at(7) != QLatin1Char('-')
+        || stored.at(10) != QLatin1Char(' '))
+        return stored;
+    return stored.mid(8, 2) + QLatin1Char('.') + stored.mid(5, 2) + QLatin1Char('.') + stored.left(4) + QLatin1Char(' ')
+        + stored.mid(11);
 }
 
 QString cell(Column column, const FieldRows &rows, int row)

@@ -254,3 +254,26 @@ TEST_F(ManyListingsTest, AnExportedTransferListImportedAgainGivesTheSameListings
             EXPECT_EQ(after.text(row, field), before.text(row, field)) << field;
     }
 }
+
+TEST(ListCsvExportTest, DownloadedListsCarryTheirEndAsAGermanDateAndTheHighestBid)
+{
+    FieldRows rows(Listings::FieldCount);
+    const int row = rows.appendRow();
+    rows.setValue(row, Listings::Id, 42);
+    rows.setValue(row, Listings::Titel, QStringLiteral("Lederjacke"));
+    rows.setValue(row, Listings::Anzahl, 1);
+    rows.setValue(row, Listings::Auktionstyp, 3);
+    rows.setValue(row, Listings::Startpreis, 5.5);
+    rows.setValue(row, Listings::Gebote, 4);
+    rows.setValue(row, Listings::Gebotspreis, 17.25);
+    rows.setValue(row, Listings::Sofortkaufpreis, 0.0);
+    rows.setValue(row, Listings::Ende, QStringLiteral("2010-01-05 14:03:07"));
+    const QStringList lines
+        = QString::fromUtf8(ListCsvExport::content(ListKinds::Sold, rows)).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(lines.value(0),
+        QStringLiteral("Auktionsbeschreibung;Anzahl;Auktionstyp;Startpreis;Gebote;höchst Gebot;Sofortkauf Preis;"
+                       "Geendet;ID;Ende;Höchstgebot"));
+    EXPECT_EQ(lines.value(1),
+        QStringLiteral("Lederjacke;1;Höchstgebot/Festpreis;5,50;4;17,25;0,00;05.01.2010 14:03:07;42;"
+                       "05.01.2010 14:03:07;17,25"));
+}
