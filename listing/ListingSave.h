@@ -31,9 +31,11 @@ public:
     // then nothing is written and no new picture file stays behind.
     int save(Target target, bool update, int listingId);
 
-private:
-    // The one place where the checked values become the stored row.
+    // The one place where the checked values become the stored row (without id and
+    // pictures). Raises AppError when a value cannot be assigned.
     PreparedListing rowFor(Target target) const;
+
+private:
     QString stagePicture(int slot, const QString &prefix, int listingId, const QString &stagingPrefix) const;
 
     ListingEditor &m_editor;

@@ -6,6 +6,7 @@
 #include "store/DatabaseError.h"
 #include "store/InsertRecords.h"
 #include "store/ListKinds.h"
+#include "store/ListQuery.h"
 #include "store/ListingStatus.h"
 #include "store/Savepoint.h"
 #include "store/Statement.h"
@@ -172,15 +173,29 @@ int Listings::count(int listKind)
 
 QString Listings::listStatement(int listKind)
 {
-    const QString order = ListKinds::isPrepared(listKind) ? QStringLiteral("`titel`") : QStringLiteral("`ende`");
-    return QStringLiteral("SELECT ##FIELD## FROM `auktionen` WHERE `userID`=:userID AND `artliste`=:artliste ORDER BY ")
-        + order + QStringLiteral(" ASC;");
+    return listStatement(listKind, ListQuery());
+}
+
+QString Listings::listStatement(int listKind, const ListQuery &query)
+{
+    const QString matching = query.searching() ? QStringLiteral(" AND `id` IN (SELECT rowid FROM `auktionen_suche` "
+                                                                "WHERE `auktionen_suche` MATCH :suche)")
+                                               : QString();
+    return QStringLiteral("SELECT ##FIELD## FROM `auktionen` WHERE `userID`=:userID AND `artliste`=:artliste")
+        + matching + QStringLiteral(" ORDER BY ") + query.orderBy(listKind) + QLatin1Char(';');
 }
 
 FieldRows Listings::listRows(int listKind)
 {
-    return selectFieldRows(listStatement(listKind), listFields(),
-        {{QStringLiteral(":userID"), m_userID}, {QStringLiteral(":artliste"), listKind}});
+    return listRows(listKind, ListQuery());
+}
+
+FieldRows Listings::listRows(int listKind, const ListQuery &query)
+{
+    QVariantMap values{{QStringLiteral(":userID"), m_userID}, {QStringLiteral(":artliste"), listKind}};
+    if (query.searching())
+        values.insert(QStringLiteral(":suche"), query.matchExpression());
+    return selectFieldRows(listStatement(listKind, query), listFields(), values);
 }
 
 FieldRows Listings::listingRow(int listingId)

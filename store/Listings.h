@@ -11,6 +11,7 @@
 #include <optional>
 
 class Database;
+struct ListQuery;
 struct AccountSession;
 
 // The statements on table auktionen for one account at one auction house, on the
@@ -41,10 +42,13 @@ public:
     int count(int listKind);
     // The rows of one list in its order: by end for downloaded lists, by title otherwise.
     FieldRows listRows(int listKind);
+    // The rows of one list that match the query's search, in the query's order.
+    FieldRows listRows(int listKind, const ListQuery &query);
     FieldRows listingRow(int listingId);
     // The newest listing of the account (the one the editor has just saved).
     int newestListingId();
     static QString listStatement(int listKind);
+    static QString listStatement(int listKind, const ListQuery &query);
 
     // Deletes the listing; false when the account has no such listing.
     bool remove(int listingId);

@@ -166,6 +166,18 @@ bool PreparedListings::insertEach(const std::function<bool(PreparedListing &row)
     return true;
 }
 
+void PreparedListings::updateAll(const std::vector<PreparedListing> &rows)
+{
+    const Use use(*this);
+    Transaction transaction(m_db);
+    Statement statement(m_db, updateSql());
+    for (const PreparedListing &row : rows) {
+        bindRow(statement, row, Statements::Update);
+        statement.bind(QStringLiteral(":aukID"), row.aukID).exec();
+    }
+    transaction.commit();
+}
+
 int PreparedListings::insert(const PreparedListing &row, const std::function<void()> &beforeCommit)
 {
     const Use use(*this);

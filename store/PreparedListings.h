@@ -37,6 +37,8 @@ public:
     // Inserts the row, or updates the row with its id and auction house, in one transaction;
     // beforeCommit runs inside it, and its failure undoes the statement. An update keeps the
     // row's userID and artliste. Returns the id of the row written.
+    // Updates all rows (each by its id and auction house) in one transaction: all or nothing.
+    void updateAll(const std::vector<PreparedListing> &rows);
     int insert(const PreparedListing &row, const std::function<void()> &beforeCommit = {});
     int update(const PreparedListing &row, const std::function<void()> &beforeCommit = {});
     // The stored row with this id at the auction house, if there is one.

@@ -67,6 +67,20 @@ const char *const Upgrades[] = {
     "CREATE TABLE IF NOT EXISTS `datenbank` (`schluessel` TEXT NOT NULL);\n"
     "INSERT INTO `datenbank` (`schluessel`) SELECT lower(hex(randomblob(16))) "
     "WHERE NOT EXISTS (SELECT 1 FROM `datenbank`);\n",
+    // The lists' search: every word of title and article number, without case or accents,
+    // kept in step with the listings by triggers.
+    "CREATE VIRTUAL TABLE IF NOT EXISTS `auktionen_suche` USING fts5(`titel`, `artnr`, content='auktionen', "
+    "content_rowid='id', tokenize='unicode61 remove_diacritics 2');\n"
+    "CREATE TRIGGER IF NOT EXISTS `auktionen_suche_neu` AFTER INSERT ON `auktionen` BEGIN "
+    "INSERT INTO `auktionen_suche` (rowid, `titel`, `artnr`) VALUES (new.`id`, new.`titel`, new.`artnr`); END;\n"
+    "CREATE TRIGGER IF NOT EXISTS `auktionen_suche_weg` AFTER DELETE ON `auktionen` BEGIN "
+    "INSERT INTO `auktionen_suche` (`auktionen_suche`, rowid, `titel`, `artnr`) "
+    "VALUES ('delete', old.`id`, old.`titel`, old.`artnr`); END;\n"
+    "CREATE TRIGGER IF NOT EXISTS `auktionen_suche_neu_gefasst` AFTER UPDATE OF `titel`, `artnr` ON `auktionen` "
+    "BEGIN INSERT INTO `auktionen_suche` (`auktionen_suche`, rowid, `titel`, `artnr`) "
+    "VALUES ('delete', old.`id`, old.`titel`, old.`artnr`); "
+    "INSERT INTO `auktionen_suche` (rowid, `titel`, `artnr`) VALUES (new.`id`, new.`titel`, new.`artnr`); END;\n"
+    "INSERT INTO `auktionen_suche` (`auktionen_suche`) VALUES ('rebuild');\n",
 };
 static_assert(std::size(Upgrades) == Database::SchemaVersion - 1, "one upgrade per version after the first");
 

@@ -92,6 +92,9 @@ TEST(Database, AnEarlierVersionIsUpgradedWhenOpenedAndKeepsItsRows)
         EXPECT_EQ(Statement::scalar(earlier, pictureIndexes).toInt(), 3);
         for (const char *index : {"auktionen_pic1", "auktionen_pic2", "auktionen_pic3"})
             Statement::run(earlier, QStringLiteral("DROP INDEX ") + QLatin1String(index));
+        for (const char *trigger : {"auktionen_suche_neu", "auktionen_suche_weg", "auktionen_suche_neu_gefasst"})
+            Statement::run(earlier, QStringLiteral("DROP TRIGGER ") + QLatin1String(trigger));
+        Statement::run(earlier, QStringLiteral("DROP TABLE auktionen_suche"));
         Statement::run(earlier, QStringLiteral("PRAGMA user_version = 1"));
         insertListing(earlier, QStringLiteral("Vase"));
     }
@@ -100,6 +103,11 @@ TEST(Database, AnEarlierVersionIsUpgradedWhenOpenedAndKeepsItsRows)
     EXPECT_EQ(Statement::scalar(db, QStringLiteral("PRAGMA user_version")).toInt(), Database::SchemaVersion);
     EXPECT_EQ(Statement::scalar(db, pictureIndexes).toInt(), 3);
     EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT titel FROM auktionen")).toString(), QStringLiteral("Vase"));
+    // Rows stored before the search existed are found by it.
+    EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen_suche WHERE auktionen_suche "
+                                                    "MATCH 'vas*'"))
+                  .toInt(),
+        1);
     // Opening a current database again changes nothing.
     db.open();
     EXPECT_EQ(Statement::scalar(db, pictureIndexes).toInt(), 3);

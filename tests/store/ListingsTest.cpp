@@ -3,6 +3,7 @@
 #include "core/LoginContext.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
+#include "store/ListQuery.h"
 #include "store/PreparedListings.h"
 #include "store/Statement.h"
 #include "tests/support/TempProgramDir.h"
@@ -188,4 +189,94 @@ TEST_F(ListingsTest, PicturesOfDownloadedListingsWithAFirstPicture)
     add(Seller, House, ListKinds::ArticleMaster, QStringLiteral("Vorlage"), {}, 0, QStringLiteral("save_7_1.jpg"));
     EXPECT_EQ(m_listings.pictureNamesOfDownloadedListingsWithPictures(),
         QList<QStringList>{QStringList({QStringLiteral("x.jpg"), QStringLiteral("b.jpg"), "0"})});
+}
+
+namespace {
+
+QStringList titlesOf(const FieldRows &rows)
+{
+    QStringList shown;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        shown << rows.text(row, Listings::Titel);
+    return shown;
+}
+
+} // namespace
+
+TEST_F(ListingsTest, SearchFindsWordStartsOfTitleAndArticleNumberWithoutCaseOrUmlauts)
+{
+    const int moebel = add(Seller, House, ListKinds::TransferList, QStringLiteral("Alte Möbel aus Eiche"));
+    add(Seller, House, ListKinds::TransferList, QStringLiteral("Gartenstuhl"));
+    add(Seller, House, ListKinds::TransferList, QStringLiteral("Straßenkarte"));
+    add(Seller, House, ListKinds::ArticleMaster, QStringLiteral("Möbelgriff"));
+    add(OtherSeller, House, ListKinds::TransferList, QStringLiteral("Möbel eines anderen"));
+    Statement::run(m_db, QStringLiteral("UPDATE auktionen SET artnr='GS-4711' WHERE titel='Gartenstuhl'"));
+
+    const struct {
+        QString search;
+        QStringList titles;
+    } cases[] = {
+        {QStringLiteral("mobel"), {QStringLiteral("Alte Möbel aus Eiche")}},
+        {QStringLiteral("MÖB"), {QStringLiteral("Alte Möbel aus Eiche")}},
+        {QStringLiteral("eiche alt"), {QStringLiteral("Alte Möbel aus Eiche")}},
+        {QStringLiteral("4711"), {QStringLiteral("Gartenstuhl")}},
+        {QStringLiteral("gs-47"), {QStringLiteral("Gartenstuhl")}},
+        {QStringLiteral("straßen"), {QStringLiteral("Straßenkarte")}},
+        {QStringLiteral("\"*"), {QStringLiteral("Alte Möbel aus Eiche"), QStringLiteral("Gartenstuhl"),
+                                    QStringLiteral("Straßenkarte")}},
+        {QStringLiteral("tisch"), {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.search.toStdString());
+        ListQuery query;
+        query.search = c.search;
+        EXPECT_EQ(titlesOf(m_listings.listRows(ListKinds::TransferList, query)), c.titles);
+    }
+
+    // The search follows changes and deletions.
+    Statement::run(m_db, QStringLiteral("UPDATE auktionen SET titel='Tisch' WHERE id=:id"), {{":id", moebel}});
+    ListQuery query;
+    query.search = QStringLiteral("tisch");
+    EXPECT_EQ(titlesOf(m_listings.listRows(ListKinds::TransferList, query)), QStringList{QStringLiteral("Tisch")});
+    m_listings.remove(moebel);
+    EXPECT_TRUE(titlesOf(m_listings.listRows(ListKinds::TransferList, query)).isEmpty());
+}
+
+TEST_F(ListingsTest, SortByAColumnOrdersTheWholeListByItsKindAndAgainReverses)
+{
+    const struct {
+        QString titel;
+        double startpreis;
+        QString ende;
+    } rows[] = {
+        {QStringLiteral("Zange"), 9.5, QStringLiteral("2099-01-02 10:00:00")},
+        {QStringLiteral("Äpfel"), 10.0, QStringLiteral("2099-01-01 09:00:00")},
+        {QStringLiteral("apfelsaft"), 100.0, QStringLiteral("2099-01-10 09:00:00")},
+        {QStringLiteral("Öl"), 2.0, QStringLiteral("2098-12-31 23:59:59")},
+    };
+    for (const auto &row : rows) {
+        const int id = add(Seller, House, ListKinds::Running, row.titel, row.ende);
+        Statement::run(m_db, QStringLiteral("UPDATE auktionen SET startpreis=:p WHERE id=:id"),
+            {{QStringLiteral(":p"), row.startpreis}, {QStringLiteral(":id"), id}});
+    }
+    const QString zange = QStringLiteral("Zange"), aepfel = QStringLiteral("Äpfel"),
+                  saft = QStringLiteral("apfelsaft"), oel = QStringLiteral("Öl");
+    const struct {
+        int column;
+        int clicks;
+        QStringList titles;
+    } cases[] = {
+        {0, 1, {aepfel, saft, oel, zange}}, // German: Ä as A, case ignored
+        {0, 2, {zange, oel, saft, aepfel}},
+        {3, 1, {oel, zange, aepfel, saft}}, // 9,5 before 10 before 100
+        {5, 1, {oel, aepfel, zange, saft}},
+        {5, 2, {saft, zange, aepfel, oel}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.column * 10 + c.clicks);
+        ListQuery query;
+        for (int click = 0; click < c.clicks; ++click)
+            query.sortBy(c.column);
+        EXPECT_EQ(titlesOf(m_listings.listRows(ListKinds::Running, query)), c.titles);
+    }
 }

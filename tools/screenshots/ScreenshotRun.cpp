@@ -4,6 +4,7 @@
 #include "core/ProcessLocale.h"
 #include "core/ProgramInfo.h"
 #include "store/Database.h"
+#include "store/ListKinds.h"
 #include "tests/support/SampleData.h"
 #include "tools/screenshots/AccountWindowShots.h"
 #include "tools/screenshots/CsvImportShots.h"
@@ -12,8 +13,8 @@
 #include "tools/screenshots/PictureSlotShots.h"
 #include "tools/screenshots/ExchangeWindowShots.h"
 #include "tools/screenshots/OverviewShots.h"
+#include "tools/screenshots/ListWorkShots.h"
 #include "ui/login/TForm2.h"
-#include "store/ListKinds.h"
 #include "ui/main/TForm1.h"
 #include "ui/widgets/TExBar.h"
 
@@ -124,6 +125,8 @@ bool ScreenshotRun::saveAll()
     if (!main)
         return false;
     ok = saveMainWindow(*main) && ok;
+    ok = ListWorkShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }, *main)
+        && ok;
     ok = AccountWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = ExchangeWindowShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;
     ok = OverviewShots::saveAll([this](QWidget *window, const QString &name) { return save(window, name); }) && ok;

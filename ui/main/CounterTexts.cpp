@@ -4,6 +4,8 @@
 #include "store/ListKinds.h"
 #include "ui/main/ListPaging.h"
 
+#include <cstdlib>
+
 namespace CounterTexts {
 
 namespace {
@@ -44,6 +46,24 @@ QString statusLine(const QString &usern, const ListPaging &paging)
         + QStringLiteral(" verkaufte Artikel | ") + QString::number(paging.count(Unsold))
         + QStringLiteral(" nicht verkaufte Artikel | ") + QString::number(paging.count(TransferList))
         + QStringLiteral(" Artikel auf der Übertragungsliste ");
+}
+
+QString groupedNumber(int number)
+{
+    const QString digits = QString::number(std::abs(static_cast<qint64>(number)));
+    QString grouped;
+    for (int i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += QLatin1Char('.');
+        grouped += digits.at(i);
+    }
+    return number < 0 ? QLatin1Char('-') + grouped : grouped;
+}
+
+QString matchText(int shown, int total, bool searching)
+{
+    return searching ? groupedNumber(shown) + QStringLiteral(" von ") + groupedNumber(total)
+                     : groupedNumber(total) + QStringLiteral(" Artikel");
 }
 
 QString initialStatusLine()

@@ -27,6 +27,10 @@ inline constexpr int CsvImportItem = 14;
 
 std::vector<Group> sideBarGroups(const ListPaging &paging);
 QString statusLine(const QString &usern, const ListPaging &paging);
+// The count above a list: "12 von 3.000" while a search leaves part of it, "3.000 Artikel" otherwise.
+QString matchText(int shown, int total, bool searching);
+// A count with a point between thousands, as German texts write it.
+QString groupedNumber(int number);
 // What the status line shows before the lists are first loaded.
 QString initialStatusLine();
 

@@ -5,6 +5,12 @@
 void ListPaging::setCount(int listKind, int rows)
 {
     m_counts[at(listKind)] = rows;
+    setShownRows(listKind, rows);
+}
+
+void ListPaging::setShownRows(int listKind, int rows)
+{
+    m_shownRows[at(listKind)] = rows;
     m_maxPages[at(listKind)] = rows / PageSize;
 }
 

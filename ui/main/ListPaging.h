@@ -15,6 +15,11 @@ public:
     int currentPage(int listKind) const { return m_pages[at(listKind)]; }
     // The current page stays as it is, even beyond the new last page.
     void setCount(int listKind, int rows);
+    // The rows a search left of the list: they are paged, the count stays the whole list's.
+    void setShownRows(int listKind, int rows);
+    int shownRows(int listKind) const { return m_shownRows[at(listKind)]; }
+    // A new search or order starts at the first page.
+    void toFirstPage(int listKind) { m_pages[at(listKind)] = 0; }
 
     int shownListKind() const { return m_shown; }
     void setShownListKind(int listKind) { m_shown = listKind; }
@@ -33,6 +38,7 @@ private:
     static size_t at(int listKind) { return static_cast<size_t>(listKind); }
 
     std::array<int, ListKinds::Count> m_counts{};
+    std::array<int, ListKinds::Count> m_shownRows{};
     std::array<int, ListKinds::Count> m_maxPages{};
     std::array<int, ListKinds::Count> m_pages{};
     int m_shown = ListKinds::Running;

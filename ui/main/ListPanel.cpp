@@ -6,7 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -65,6 +68,7 @@ ListPanel::ListPanel(const Design &design, QWidget *parent) : QFrame(parent), m_
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(buildHeader(design));
+    layout->addWidget(buildSearchRow());
     buildList();
     m_list->setObjectName(QLatin1String(design.listName));
     m_pageLabel->setObjectName(QLatin1String(design.pageLabelName));
@@ -114,13 +118,37 @@ QWidget *ListPanel::buildHeader(const Design &design)
     return strip;
 }
 
+QWidget *ListPanel::buildSearchRow()
+{
+    auto *row = new QFrame(this);
+    row->setObjectName(QStringLiteral("SearchRow"));
+    row->setStyleSheet(QStringLiteral("#SearchRow { background: #fbf8ee; border-bottom: 1px solid #e2ded2; }"));
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 3, 8, 3);
+    m_search = new QLineEdit(row);
+    m_search->setObjectName(QStringLiteral("SearchField"));
+    m_search->setAccessibleName(QStringLiteral("Suchen"));
+    m_search->setPlaceholderText(QStringLiteral("Suchen ..."));
+    m_search->setClearButtonEnabled(true);
+    m_search->setMaximumWidth(360);
+    m_search->installEventFilter(this);
+    m_matches = new QLabel(row);
+    m_matches->setObjectName(QStringLiteral("MatchLabel"));
+    layout->addWidget(m_search, 1);
+    layout->addSpacing(8);
+    layout->addWidget(m_matches);
+    layout->addStretch(1);
+    connect(m_search, &QLineEdit::textChanged, this, &ListPanel::searchChanged);
+    return row;
+}
+
 void ListPanel::buildList()
 {
     m_list = new QTreeWidget(this);
     m_list->setRootIsDecorated(false);
     m_list->setUniformRowHeights(true);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setSelectionBehavior(ListKinds::isPrepared(m_listKind) ? QAbstractItemView::SelectRows
                                                                     : QAbstractItemView::SelectItems);
     m_list->setAllColumnsShowFocus(ListKinds::isPrepared(m_listKind));
@@ -155,7 +183,77 @@ void ListPanel::buildList()
     } else {
         header->setSectionResizeMode(0, QHeaderView::Stretch);
     }
+    header->setSectionsClickable(true);
+    connect(header, &QHeaderView::sectionClicked, this, &ListPanel::sortRequested);
     connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this] { emit rowActivated(); });
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &ListPanel::selectionChangedOnPage);
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+}
+
+void ListPanel::showSortOrder(int column, bool descending)
+{
+    QHeaderView *header = m_list->header();
+    header->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        header->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+bool ListPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_search && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_search->clear();
+        return true;
+    }
+    if ((watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress)
+        || (watched == m_list && event->type() == QEvent::KeyPress)) {
+        const Qt::KeyboardModifiers modifiers = static_cast<QInputEvent *>(event)->modifiers();
+        m_extending = modifiers & (Qt::ControlModifier | Qt::ShiftModifier);
+    }
+    return QFrame::eventFilter(watched, event);
+}
+
+int ListPanel::idOf(const QTreeWidgetItem *item) const
+{
+    bool ok = false;
+    const int id = item->text(m_list->columnCount() - 1).toInt(&ok);
+    return ok ? id : -1;
+}
+
+void ListPanel::selectionChangedOnPage()
+{
+    if (m_restoring)
+        return;
+    QList<int> page;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        page.append(idOf(m_list->topLevelItem(i)));
+    QList<int> selected;
+    for (const QTreeWidgetItem *item : m_list->selectedItems())
+        selected.append(idOf(item));
+    m_selection.pageChanged(page, selected, m_extending);
+}
+
+void ListPanel::restoreSelection()
+{
+    m_restoring = true;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_list->topLevelItem(i);
+        item->setSelected(m_selection.contains(idOf(item)));
+    }
+    m_restoring = false;
+}
+
+void ListPanel::selectListings(const QList<int> &ids)
+{
+    m_selection.pageChanged({}, ids, true);
+    restoreSelection();
+}
+
+void ListPanel::clearSelection()
+{
+    m_selection.clear();
+    restoreSelection();
 }
 
 void ListPanel::setIcons(const QIcon &picture, const QIcon &unchecked)
@@ -170,7 +268,10 @@ void ListPanel::setIcons(const QIcon &picture, const QIcon &unchecked)
 
 void ListPanel::clearRows()
 {
+    // The rows go with the page; their selection stays for when they are shown again.
+    m_restoring = true;
     m_list->clear();
+    m_restoring = false;
 }
 
 QIcon ListPanel::iconFor(int icon) const
@@ -207,6 +308,7 @@ void ListPanel::appendRows(const std::vector<ListRowTexts> &rows)
     for (const ListRowTexts &row : rows)
         items.append(newItem(row));
     m_list->addTopLevelItems(items);
+    restoreSelection();
     fitTitleColumn();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "listing/ListSelection.h"
 #include "ui/main/ListRowTexts.h"
 
 #include <QFrame>
@@ -8,6 +9,7 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -38,6 +40,11 @@ public:
     QPushButton *forwardButton() const { return m_forward; }
     // "Auktions-Check" on the transfer list; null on the other panels.
     QPushButton *checkButton() const { return m_check; }
+    // "Suchen" above the list, and the count of what it leaves ("12 von 3.000").
+    QLineEdit *searchField() const { return m_search; }
+    QLabel *matchLabel() const { return m_matches; }
+    // Marks the column the list is sorted by; -1 for the list's own order.
+    void showSortOrder(int column, bool descending);
 
     void setIcons(const QIcon &picture, const QIcon &unchecked);
     void clearRows();
@@ -48,12 +55,29 @@ public:
     void setRow(QTreeWidgetItem *item, const ListRowTexts &texts) const;
     // The id of the selected listing; none without a selection.
     std::optional<int> selectedListingId() const;
+    // The listings selected on every page, in ascending order.
+    QList<int> selectedListingIds() const { return m_selection.ids(); }
+    // Selects the listings on whichever page shows them (as Ctrl-clicks would).
+    void selectListings(const QList<int> &ids);
+    void clearSelection();
+    // Only listings the list still holds stay selected.
+    void retainSelection(const std::set<int> &existing) { m_selection.retain(existing); }
 
 signals:
     void rowActivated();
+    void searchChanged(const QString &text);
+    void sortRequested(int column);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildHeader(const Design &design);
+    QWidget *buildSearchRow();
+    void selectionChangedOnPage();
+    // Shows the selection kept for the rows of the page.
+    void restoreSelection();
+    int idOf(const QTreeWidgetItem *item) const;
     void buildList();
     void fitTitleColumn();
     QTreeWidgetItem *newItem(const ListRowTexts &texts) const;
@@ -65,6 +89,12 @@ private:
     QPushButton *m_back = nullptr;
     QPushButton *m_forward = nullptr;
     QPushButton *m_check = nullptr;
+    QLineEdit *m_search = nullptr;
+    QLabel *m_matches = nullptr;
+    ListSelection m_selection;
+    // Whether the last click or key press held Ctrl or Shift.
+    bool m_extending = false;
+    bool m_restoring = false;
     QList<int> m_amountColumns;
     QIcon m_pictureIcon;
     QIcon m_uncheckedIcon;

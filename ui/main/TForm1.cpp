@@ -8,6 +8,7 @@
 #include "core/Prompter.h"
 #include "exchange/HelpPage.h"
 #include "listing/AuctionCheck.h"
+#include "listing/ListingDeletion.h"
 #include "store/Accounts.h"
 #include "store/Listings.h"
 #include "store/OptionFile.h"
@@ -18,7 +19,7 @@
 #include "ui/exchange/TForm5.h"
 #include "ui/main/CounterTexts.h"
 #include "ui/main/DataAge.h"
-#include "listing/ListingDeletion.h"
+#include "ui/main/ListCommands.h"
 #include "ui/main/ListPanel.h"
 #include "ui/main/ListRowFormatter.h"
 #include "ui/main/MainWindowIcons.h"
@@ -127,6 +128,13 @@ void TForm1::FormCreate()
 
     showPanel(ListKinds::Running);
     runGuarded([this] { m_listDb.open(); });
+
+    m_dataAgeTimer = new QTimer(this);
+    m_dataAgeTimer->setObjectName(QStringLiteral("DataAgeTimer"));
+    m_dataAgeTimer->setInterval(60 * 1000);
+    connect(m_dataAgeTimer, &QTimer::timeout, this, [this] { runGuarded([this] { showDataAge(); }); });
+    m_dataAgeTimer->start();
+    m_listCommands = new ListCommands(*this);
 }
 
 QToolButton *TForm1::addToolButton(const char *name, const QString &tip, const QIcon &icon)
@@ -306,6 +314,11 @@ void TForm1::buildPanels(QHBoxLayout *workRow)
         connect(listPanel->forwardButton(), &QPushButton::clicked, this, [this] { guarded(&TForm1::List_for); });
         if (ListKinds::isPrepared(design.listKind))
             connect(listPanel, &ListPanel::rowActivated, this, [this] { guarded(&TForm1::editListingPending); });
+        const int listKind = design.listKind;
+        connect(listPanel, &ListPanel::searchChanged, this,
+            [this, listKind](const QString &text) { runGuarded([&] { searchList(listKind, text); }); });
+        connect(listPanel, &ListPanel::sortRequested, this,
+            [this, listKind](int column) { runGuarded([&] { sortList(listKind, column); }); });
         if (QPushButton *check = listPanel->checkButton())
             connect(check, &QPushButton::clicked, this, [this] { guarded(&TForm1::auctionCheckPending); });
     }
@@ -415,8 +428,11 @@ void TForm1::LoadLists(bool recount)
     for (ListPanel *listPanel : m_panels)
         listPanel->clearRows();
     for (int k = 0; k < ListKinds::Count; ++k) {
-        if (recount)
-            m_cache[static_cast<size_t>(k)] = listings.listRows(k);
+        if (recount) {
+            m_cache[static_cast<size_t>(k)] = listings.listRows(k, m_queries[static_cast<size_t>(k)]);
+            m_paging.setShownRows(k, m_cache[static_cast<size_t>(k)].rowCount());
+            keepSelectionOfListed(k);
+        }
         renderPage(k);
     }
     showCounts();
@@ -424,10 +440,51 @@ void TForm1::LoadLists(bool recount)
         loadOverview();
 }
 
+void TForm1::keepSelectionOfListed(int listKind)
+{
+    if (panel(listKind)->selectedListingIds().isEmpty())
+        return;
+    const FieldRows &rows = m_cache[static_cast<size_t>(listKind)];
+    std::set<int> listed;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        listed.insert(rows.value(row, Listings::Id).toInt());
+    panel(listKind)->retainSelection(listed);
+}
+
+void TForm1::reloadList(int listKind)
+{
+    const size_t at = static_cast<size_t>(listKind);
+    m_cache[at] = Listings(m_listDb, loginContext().session()).listRows(listKind, m_queries[at]);
+    m_paging.setShownRows(listKind, m_cache[at].rowCount());
+    m_paging.toFirstPage(listKind);
+    panel(listKind)->clearRows();
+    renderPage(listKind);
+    showCounts();
+}
+
+void TForm1::searchList(int listKind, const QString &text)
+{
+    m_queries[static_cast<size_t>(listKind)].search = text;
+    // What the search hides is no longer selected: a command acts on what the seller sees.
+    panel(listKind)->clearSelection();
+    reloadList(listKind);
+}
+
+void TForm1::sortList(int listKind, int column)
+{
+    ListQuery &query = m_queries[static_cast<size_t>(listKind)];
+    query.sortBy(column);
+    panel(listKind)->showSortOrder(query.sortColumn, query.descending);
+    reloadList(listKind);
+}
+
 void TForm1::showCounts()
 {
-    for (int k = 0; k < ListKinds::Count; ++k)
+    for (int k = 0; k < ListKinds::Count; ++k) {
         pageLabel(k)->setText(m_paging.pageLabel(k));
+        panel(k)->matchLabel()->setText(CounterTexts::matchText(
+            m_paging.shownRows(k), m_paging.count(k), m_queries[static_cast<size_t>(k)].searching()));
+    }
     // The whole transfer list, not only the rows of the page shown.
     Label4->setText(QString::number(m_paging.count(ListKinds::TransferList)) + QStringLiteral(" Artikel"));
     UpdateCounters();
@@ -550,6 +607,7 @@ void TForm1::ItemClick(int n)
         setToolButtonShown(ToolButton5, choice.deleteShown);
         setToolButtonShown(ToolButton3, choice.editShown);
         m_paging.setShownListKind(choice.listKind);
+        m_listCommands->listShown(choice.listKind);
     } else if (n == CounterTexts::OverviewItem) {
         Uebersicht1Click();
     } else if (n == CounterTexts::NewListingItem) {
@@ -577,12 +635,31 @@ void TForm1::ToolButton5Click()
         const int listKind = visibleListKind();
         if (listKind < 0)
             return;
-        const std::optional<int> listingId = panel(listKind)->selectedListingId();
-        if (!listingId)
+        const QList<int> listingIds = panel(listKind)->selectedListingIds();
+        if (listingIds.isEmpty())
             return;
-        deleteListing(listKind, *listingId);
+        if (listingIds.size() == 1)
+            deleteListing(listKind, listingIds.first());
+        else
+            deleteListings(listKind, listingIds);
         LoadLists(true);
     });
+}
+
+void TForm1::deleteListings(int listKind, const QList<int> &listingIds)
+{
+    if (listKind == ListKinds::Running) {
+        prompter().showMessage(QStringLiteral("Momentan können laufende Auktionen nicht gelöscht werden!"));
+        return;
+    }
+    if (!prompter().askYesNo(
+            QStringLiteral("%1 Artikel löschen?").arg(listingIds.size()), QStringLiteral("Auktion löschen")))
+        return;
+    int removed = 0;
+    for (int listingId : listingIds)
+        removed += ListingDeletion::remove(loginContext().session(), listKind, listingId) ? 1 : 0;
+    panel(listKind)->clearSelection();
+    prompter().showMessage(QStringLiteral("%1 Artikel wurden gelöscht.").arg(removed));
 }
 
 void TForm1::deleteListing(int listKind, int listingId)

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "listing/AuctionCheck.h"
+#include "store/Database.h"
 #include "store/FieldRows.h"
 #include "store/ListKinds.h"
+#include "store/ListQuery.h"
 #include "ui/main/ListPaging.h"
-#include "store/Database.h"
 
 #include <QMainWindow>
 #include <functional>
 #include <QPointer>
 #include <array>
 
+class ListCommands;
 class ListPanel;
 class OverviewPage;
 class QAction;
@@ -19,6 +21,7 @@ class QHBoxLayout;
 class QLabel;
 class QMenu;
 class QToolBar;
+class QTimer;
 class QToolButton;
 class QTreeWidget;
 class TExBar;
@@ -64,6 +67,8 @@ public:
     void List_for();
 
     const ListPaging &paging() const { return m_paging; }
+    // The search and order of each list.
+    const ListQuery &listQuery(int listKind) const { return m_queries[static_cast<size_t>(listKind)]; }
     // The rows of each list as last read from the database.
     const std::array<FieldRows, ListKinds::Count> &ListRowCache() const { return m_cache; }
     ListPanel *panel(int listKind) const { return m_panels[static_cast<size_t>(listKind)]; }
@@ -72,6 +77,10 @@ public:
     int visibleListKind() const;
     TExBar *sideBar() const { return m_sideBar; }
     OverviewPage *overviewPage() const { return m_overview; }
+    // The commands on many listings at once.
+    ListCommands *listCommands() const { return m_listCommands; }
+    // Counts the header's age of the data up, once a minute.
+    QTimer *dataAgeTimer() const { return m_dataAgeTimer; }
     // The flags of the transfer run last asked for (the exchange dialog is still to come).
     const TransferFlags &lastTransferRequest() const { return m_lastTransfer; }
     // How a transfer run's exchange window is shown: modally, unless a test replaces it.
@@ -151,6 +160,14 @@ private:
     void showPanel(int listKind);
     void hideAllPanels();
     void renderPage(int listKind);
+    // Reads one list anew with its search and order and shows its first page.
+    void reloadList(int listKind);
+    // After a recount only listings the list still holds stay selected.
+    void keepSelectionOfListed(int listKind);
+    void searchList(int listKind, const QString &text);
+    void sortList(int listKind, int column);
+    // The listings to delete: the selection of every page.
+    void deleteListings(int listKind, const QList<int> &listingIds);
     void showDataAge();
     void Panel2Resize();
     void createSideBar();
@@ -183,10 +200,13 @@ private:
     Database m_listDb;
     ListPaging m_paging;
     std::array<FieldRows, ListKinds::Count> m_cache;
+    std::array<ListQuery, ListKinds::Count> m_queries;
     std::array<ListPanel *, ListKinds::Count> m_panels{};
     OverviewPage *m_overview = nullptr;
     QHBoxLayout *m_workRow = nullptr;
     TExBar *m_sideBar = nullptr;
+    QTimer *m_dataAgeTimer = nullptr;
+    ListCommands *m_listCommands = nullptr;
     QPointer<QWidget> m_loginWindow;
     // True only while the window closes for a change of user.
     bool m_switchingUser = false;

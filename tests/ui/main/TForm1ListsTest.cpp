@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace {
@@ -275,6 +277,15 @@ TEST_F(Lists, TheHeaderShowsHowOldTheDataIs)
     EXPECT_TRUE(form->Label3->text().endsWith(QStringLiteral("s ")));
     EXPECT_FALSE(form->Label3->styleSheet().contains(QStringLiteral("red")));
     EXPECT_EQ(form->Label3->toolTip(), lastupdate);
+
+    // While the window is open the age counts up, once a minute.
+    EXPECT_TRUE(form->dataAgeTimer()->isActive());
+    EXPECT_EQ(form->dataAgeTimer()->interval(), 60 * 1000);
+    lastupdate = ProcessLocale::formatDateTime(QDateTime::currentDateTime().addSecs(-7260));
+    Statement::run(*db, QStringLiteral("UPDATE user SET lastupdate=:l"), {{QStringLiteral(":l"), lastupdate}});
+    form->dataAgeTimer()->setInterval(1);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return form->Label3->text().startsWith(QStringLiteral("0d 2h 1m ")); }, 5000))
+        << form->Label3->text().toStdString();
 }
 
 TEST_F(Lists, OnlyAMultiUserMasterIsOfferedTheMultiUserManagement)
