@@ -241,6 +241,8 @@ void TForm5::setHouse(const QString &name)
 {
     HouseLabel->setText(QStringLiteral("Auktionshaus: ") + name);
     HouseLabel->setVisible(!name.isEmpty());
+    if (!name.isEmpty())
+        m_runLog.append(HouseLabel->text());
 }
 
 void TForm5::report(ReportKind kind, const QString &text)
