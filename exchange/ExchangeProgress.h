@@ -31,4 +31,7 @@ public:
     virtual void appendRunLog(const QString &line) = 0;
     // A text the seller has to read; the run waits until it was shown.
     virtual void report(ReportKind kind, const QString &text) = 0;
+    // The auction house a master account's run works for now, one sub-account after the
+    // other. Runs of a single account do not name it.
+    virtual void setHouse(const QString &name) { (void)name; }
 };

@@ -49,6 +49,7 @@ void ExchangeRun::RunExchange(const Settings &settings)
     }
     if (settings.SendTransferList) {
         TransferListUploader upload(m_client, m_db, m_session, m_progress);
+        upload.alsoSendHouseRowsOf(m_masterUserId);
         upload.UploadTransferList({settings.userName, settings.password});
         m_closeWindow = m_closeWindow || upload.closeWindowAfterRun();
     }

@@ -34,6 +34,8 @@ public:
     // The whole run; an error that ends it is reported as an unhandled error. False then.
     bool runReportingErrors(const Settings &settings);
     bool closeWindowAfterRun() const { return m_closeWindow; }
+    // The upload sends this master account's rows prepared for the run's auction house too.
+    void alsoSendHouseRowsOf(int masterUserId) { m_masterUserId = masterUserId; }
 
     static QString versionCheckUrl(const AccountSession &session);
 
@@ -49,5 +51,6 @@ private:
     PictureDownloadPool &m_pictures;
     int m_dayCount;
     int m_load;
+    int m_masterUserId = 0;
     bool m_closeWindow = false;
 };

@@ -10,6 +10,12 @@ void LineProgress::setStatus(const QString &text)
     m_sink(text);
 }
 
+void LineProgress::setHouse(const QString &name)
+{
+    m_lastStatus.clear();
+    m_sink(QStringLiteral("Auktionshaus: ") + name);
+}
+
 void LineProgress::report(ReportKind kind, const QString &text)
 {
     if (kind == ReportKind::Completed) {

@@ -21,6 +21,7 @@ public:
     void fillProgress2() override {}
     void appendRunLog(const QString &) override {}
     void report(ReportKind kind, const QString &text) override;
+    void setHouse(const QString &name) override;
 
     bool completed() const { return m_completed; }
     bool failed() const { return m_failed; }

@@ -174,7 +174,10 @@ void TransferListUploader::uploadReadyListings(const Settings &settings)
     Listings listings(m_db, m_session);
     UploadReferences references(m_db);
     // The ids first: sent listings leave the table while the run goes on.
-    for (const int id : listings.readyForUpload()) {
+    QList<int> ids = listings.readyForUpload();
+    if (m_masterUserId != 0)
+        ids += listings.houseRowsReadyForUpload(m_masterUserId);
+    for (const int id : ids) {
         const std::optional<StoredRow> row = listings.listing(id);
         if (row && !uploadListing(*row, references.of(id), settings))
             break;

@@ -28,6 +28,10 @@ public:
 
     TransferListUploader(HttpClient &client, Database &db, const AccountSession &session, ExchangeProgress &progress);
 
+    // Sends a master account's rows prepared for this auction house too, after the
+    // account's own transfer list; they leave their list as they are sent.
+    void alsoSendHouseRowsOf(int masterUserId) { m_masterUserId = masterUserId; }
+
     void UploadTransferList(const Settings &settings);
     bool closeWindowAfterRun() const { return m_closeWindow; }
 
@@ -51,5 +55,6 @@ private:
     Database &m_db;
     const AccountSession &m_session;
     ExchangeProgress &m_progress;
+    int m_masterUserId = 0;
     bool m_closeWindow = false;
 };

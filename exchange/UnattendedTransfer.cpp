@@ -7,6 +7,7 @@
 #include "exchange/HttpClient.h"
 #include "exchange/LineProgress.h"
 #include "exchange/LinePrompter.h"
+#include "exchange/MasterTransferRun.h"
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/TransferLock.h"
 #include "store/Database.h"
@@ -122,9 +123,17 @@ UnattendedTransfer::ExitCode UnattendedTransfer::transfer(
     const auto counting = QObject::connect(
         &m_pictures, &PictureDownloadPool::pictureFailed, &m_pictures,
         [failedPictures](const QString &target) { failedPictures->add(target); }, Qt::DirectConnection);
-    ExchangeRun run(client, db, session, progress, m_pictures);
-    const bool runEnded = run.runReportingErrors(
-        {account.usern, account.password, account.uid, true, options.upload, true, options.reloadAll});
+    const ExchangeRun::Settings settings{
+        account.usern, account.password, account.uid, true, options.upload, true, options.reloadAll};
+    bool runEnded = true;
+    if (account.aukid == 0) {
+        // A master account sells through its sub-accounts, one house after the other.
+        MasterTransferRun master(db, session, progress, m_pictures);
+        master.run(settings);
+    } else {
+        ExchangeRun run(client, db, session, progress, m_pictures);
+        runEnded = run.runReportingErrors(settings);
+    }
     db.close();
     const bool picturesOk = waitForPictures(options.pictureWaitMs, *failedPictures);
     QObject::disconnect(counting);

@@ -2,7 +2,10 @@
 
 #include "store/AuctionHouseRow.h"
 
+#include "store/ListKinds.h"
+#include "store/PictureNames.h"
 #include "store/Statement.h"
+#include "store/Transaction.h"
 #include "store/UnitOfWork.h"
 
 namespace {
@@ -83,13 +86,14 @@ int Accounts::idOfUser(const QString &usern, int aukid)
 std::vector<Accounts::SubAccount> Accounts::subAccounts(int masterId)
 {
     UnitOfWork work(m_db);
-    Statement query(m_db, QStringLiteral("SELECT `usern`, `password`, `uid`, `aukid` FROM `user` "
+    Statement query(m_db, QStringLiteral("SELECT `usern`, `password`, `uid`, `aukid`, `id` FROM `user` "
                                          "WHERE `hauptid`=:master ORDER BY `name` ASC;"));
     query.bind(QStringLiteral(":master"), masterId).exec();
     std::vector<SubAccount> accounts;
     while (query.next()) {
         accounts.push_back({query.text(QStringLiteral("uid")), query.text(QStringLiteral("password")),
-                            query.text(QStringLiteral("usern")), query.integer(QStringLiteral("aukid"))});
+                            query.text(QStringLiteral("usern")), query.integer(QStringLiteral("aukid")),
+                            query.integer(QStringLiteral("id"))});
     }
     return accounts;
 }
@@ -99,6 +103,41 @@ void Accounts::removeUser(const QString &usern, int aukid)
     UnitOfWork work(m_db);
     Statement::run(m_db, QStringLiteral("DELETE FROM `user` WHERE usern=:usern AND aukid=:aukid"),
                    {{QStringLiteral(":usern"), usern}, {QStringLiteral(":aukid"), aukid}});
+}
+
+QStringList Accounts::removeSubAccountListings(int masterId, const SubAccount &subAccount)
+{
+    UnitOfWork work(m_db);
+    const QString rows = QStringLiteral("FROM `auktionen` WHERE (`userID`=:master AND `artliste`=:houseRows AND "
+                                        "`aukID`=:house) OR `userID`=:sub");
+    const QVariantMap values{{QStringLiteral(":master"), masterId},
+        {QStringLiteral(":houseRows"), ListKinds::MultiUser}, {QStringLiteral(":house"), subAccount.aukid},
+        {QStringLiteral(":sub"), subAccount.id}};
+    QStringList pictures;
+    Transaction transaction(m_db);
+    {
+        Statement named(m_db, QStringLiteral("SELECT `pic1`, `pic2`, `pic3` ") + rows);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            named.bind(it.key(), it.value());
+        named.exec();
+        while (named.next()) {
+            for (const char *column : {"pic1", "pic2", "pic3"}) {
+                const QString name = named.text(QLatin1String(column));
+                if (PictureNames::isPictureName(name) && !pictures.contains(name))
+                    pictures << name;
+            }
+        }
+    }
+    Statement::run(m_db, QStringLiteral("DELETE ") + rows, values);
+    QStringList unused;
+    const QString users
+        = QStringLiteral("SELECT COUNT(*) FROM `auktionen` WHERE `pic1`=:name OR `pic2`=:name OR `pic3`=:name");
+    for (const QString &name : pictures) {
+        if (Statement::scalar(m_db, users, {{QStringLiteral(":name"), name}}).toInt() == 0)
+            unused << name;
+    }
+    transaction.commit();
+    return unused;
 }
 
 std::vector<AccountEntry> Accounts::ownAccounts()

@@ -49,6 +49,7 @@ public:
         QString password;
         QString usern;
         int aukid = 0;
+        int id = 0;
     };
 
     // The stamp of a new user: the first listing download asks for everything since then.
@@ -70,6 +71,10 @@ public:
     std::vector<SubAccount> subAccounts(int masterId);
     // Removes every row of that name at that auction house, whatever its master.
     void removeUser(const QString &usern, int aukid);
+    // Removes what nothing could reach once the sub-account is gone: the master's rows
+    // prepared for the sub-account's house and the sub-account's own listings. Returns the
+    // pictures they named that no other listing names.
+    QStringList removeSubAccountListings(int masterId, const SubAccount &subAccount);
 
     // The accounts of their own (no sub-accounts), as the login window lists them.
     std::vector<AccountEntry> ownAccounts();

@@ -9,7 +9,7 @@
 // file is created from the program's resources when it is missing.
 class Database {
 public:
-    static constexpr int SchemaVersion = 4;
+    static constexpr int SchemaVersion = 5;
 
     // The database file of the program directory.
     explicit Database(QString programDir);

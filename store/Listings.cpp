@@ -270,6 +270,22 @@ std::optional<StoredRow> Listings::listing(int listingId)
     return row.row();
 }
 
+QList<int> Listings::houseRowsReadyForUpload(int masterUserId)
+{
+    Statement ready(m_db,
+        QStringLiteral("SELECT id FROM `auktionen` WHERE `userID`=:master AND `status`=:ready AND "
+                       "`artliste`=:houseRows AND `aukID`=:house ORDER BY id"));
+    ready.bind(QStringLiteral(":master"), masterUserId)
+        .bind(QStringLiteral(":house"), m_aukid)
+        .bind(QStringLiteral(":ready"), ListingStatus::Ready)
+        .bind(QStringLiteral(":houseRows"), ListKinds::MultiUser)
+        .exec();
+    QList<int> ids;
+    while (ready.next())
+        ids.append(ready.integer(QStringLiteral("id")));
+    return ids;
+}
+
 void Listings::removeSent(int listingId)
 {
     Statement::run(m_db, QStringLiteral("DELETE FROM `auktionen` WHERE id=:id AND aukID=:house AND `status`=:ready"),

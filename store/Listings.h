@@ -59,6 +59,9 @@ public:
     void removeEndedRunning();
     // The ids of the transfer list's listings that are ready to be sent.
     QList<int> readyForUpload();
+    // The ids of a master account's rows prepared for this auction house that are ready to
+    // be sent with this account's transfer list.
+    QList<int> houseRowsReadyForUpload(int masterUserId);
     // Every column of the listing; none when it is gone.
     std::optional<StoredRow> listing(int listingId);
     // A sent listing leaves the transfer list.

@@ -56,6 +56,12 @@ void inTransaction(QSqlDatabase &db, const std::function<void()> &steps)
         throw DatabaseError::fromEngine(db.lastError());
 }
 
+// The delivered rows name the build's default server as "@DEFAULT_URL@".
+QString withDefaultUrl(QString script)
+{
+    return script.replace(QLatin1String("@DEFAULT_URL@"), ProgramInfo::defaultServerUrl());
+}
+
 // What each version after the first adds to the one before: Upgrades[0] brings a
 // database of version 1 to version 2, and so on.
 const char *const Upgrades[] = {
@@ -81,6 +87,13 @@ const char *const Upgrades[] = {
     "VALUES ('delete', old.`id`, old.`titel`, old.`artnr`); "
     "INSERT INTO `auktionen_suche` (rowid, `titel`, `artnr`) VALUES (new.`id`, new.`titel`, new.`artnr`); END;\n"
     "INSERT INTO `auktionen_suche` (`auktionen_suche`) VALUES ('rebuild');\n",
+    // The multi-user entry, under which a seller registers a master account.
+    "INSERT INTO `auktionshaus` (`id`, `name`, `url`, `MoneySymbol`, `catno`, `typ`, `zusatzoptionen`, "
+    "`festpreis`, `mehrfach_festpreis`, `minpreis`, `galerie`, `startseite`, `versandangabe`, "
+    "`versandangabe_extra`, `wiedereinstellen`, `wiedereinstellen_anz`, `auktions_shop`, `xml`, `zust1`, "
+    "`zust2`, `zust3`, `zust4`, `zust5`, `zust6`, `zust7`, `zust8`, `zust9`, `zust10`) "
+    "SELECT 0, '~ Multiuser ~', '@DEFAULT_URL@', 'EUR', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "
+    "'', '', '', '', '', '', '', '', '', '' WHERE NOT EXISTS (SELECT 1 FROM `auktionshaus` WHERE `id` = 0);\n",
 };
 static_assert(std::size(Upgrades) == Database::SchemaVersion - 1, "one upgrade per version after the first");
 
@@ -88,7 +101,7 @@ static_assert(std::size(Upgrades) == Database::SchemaVersion - 1, "one upgrade p
 void applyUpgrades(QSqlDatabase &db, int version)
 {
     for (int from = std::max(version, 1); from < Database::SchemaVersion; ++from) {
-        for (const QString &sql : statements(QString::fromLatin1(Upgrades[from - 1])))
+        for (const QString &sql : statements(withDefaultUrl(QString::fromLatin1(Upgrades[from - 1]))))
             execute(db, sql);
     }
     execute(db, QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion));
@@ -125,8 +138,7 @@ QStringList statements(const QString &script)
 
 void create(QSqlDatabase &db)
 {
-    QString delivered = resourceText(QStringLiteral(":/store/delivered.sql"));
-    delivered.replace(QLatin1String("@DEFAULT_URL@"), ProgramInfo::defaultServerUrl());
+    const QString delivered = withDefaultUrl(resourceText(QStringLiteral(":/store/delivered.sql")));
     inTransaction(db, [&] {
         for (const QString &sql : statements(resourceText(QStringLiteral(":/store/schema.sql"))))
             execute(db, sql);

@@ -7,6 +7,11 @@ VALUES (12, 'Karvento', '@DEFAULT_URL@', 'EUR', 0, 1, 1, 1, 0, 0, 1, 0, 1, 0, 2,
 INSERT INTO `auktionshaus` (`id`, `name`, `url`, `MoneySymbol`, `catno`, `typ`, `zusatzoptionen`, `festpreis`, `mehrfach_festpreis`, `minpreis`, `galerie`, `startseite`, `versandangabe`, `versandangabe_extra`, `wiedereinstellen`, `wiedereinstellen_anz`, `auktions_shop`, `xml`, `zust1`, `zust2`, `zust3`, `zust4`, `zust5`, `zust6`, `zust7`, `zust8`, `zust9`, `zust10`)
 VALUES (14, 'Lindomarkt', '@DEFAULT_URL@', 'CHF', 0, 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 'Neu', 'Wie neu', 'Gebraucht', 'Bastler', '', '', '', '', '', '');
 
+-- The multi-user entry (0): an account registered there is a master account that sells
+-- through its sub-accounts at the other houses. Its address is the default house's.
+INSERT INTO `auktionshaus` (`id`, `name`, `url`, `MoneySymbol`, `catno`, `typ`, `zusatzoptionen`, `festpreis`, `mehrfach_festpreis`, `minpreis`, `galerie`, `startseite`, `versandangabe`, `versandangabe_extra`, `wiedereinstellen`, `wiedereinstellen_anz`, `auktions_shop`, `xml`, `zust1`, `zust2`, `zust3`, `zust4`, `zust5`, `zust6`, `zust7`, `zust8`, `zust9`, `zust10`)
+VALUES (0, '~ Multiuser ~', '@DEFAULT_URL@', 'EUR', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', '', '', '', '', '', '', '');
+
 -- Shop categories of Morvelia's auction shop.
 INSERT INTO `auctions_shop_cat` (`cat_id`, `cat_name`, `parent_id`, `aukid`) VALUES
   (1, 'Antiquitäten & Kunst', 0, 11),

@@ -36,8 +36,9 @@ TEST(Startup, AuctionHouseWithIdZeroReplacesTheMultiUserName)
     {
         Database db(dir.path());
         db.open();
-        Statement::run(
-            db, QStringLiteral("INSERT INTO auktionshaus (id, name) VALUES (0, 'Nullhaus'), (150, 'Fernhaus')"));
+        // The delivered multi-user entry, renamed.
+        Statement::run(db, QStringLiteral("UPDATE auktionshaus SET name='Nullhaus' WHERE id=0"));
+        Statement::run(db, QStringLiteral("INSERT INTO auktionshaus (id, name) VALUES (150, 'Fernhaus')"));
     }
     ScriptedPrompter prompts;
     TForm2 login(dir.path());

@@ -558,3 +558,47 @@ TEST(CsvImportCommand, WrongCallsEndWithStatusTwo)
     }
     EXPECT_EQ(fixture.countListings(3), 0);
 }
+
+// A master account's run works for each sub-account at its house; a house that refuses is
+// named, the others still get their listings, and the status says a part failed.
+TEST(TransferCommand, AMasterRunsEverySubAccountAndNamesTheHouseThatFailed)
+{
+    ServerFixture fixture;
+    fixture.server().addAccount(QStringLiteral("karl"), QStringLiteral("pw-karl"), true);
+    fixture.server().addAccount(QStringLiteral("mona"), QStringLiteral("pw-mona"));
+    Database db(fixture.dir().path());
+    db.open();
+    Statement::run(db, QStringLiteral("UPDATE auktionshaus SET url=:url WHERE id IN (0, 12)"),
+        {{QStringLiteral(":url"), fixture.server().baseUrl()}});
+    Statement::run(db,
+        QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid, name) "
+                       "VALUES ('chef', 'chefpw', '', '01.01.1991', 0, 0, 'Chef')"));
+    const int master = Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM user")).toInt();
+    QList<int> rows;
+    for (const int house : {11, 12}) {
+        Statement::run(db,
+            QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid, name) "
+                           "VALUES (:u, :p, '', '01.01.1991', :master, :house, :u)"),
+            {{QStringLiteral(":u"), house == 11 ? QStringLiteral("mona") : QStringLiteral("karl")},
+                {QStringLiteral(":p"), house == 11 ? QStringLiteral("pw-mona") : QStringLiteral("pw-karl")},
+                {QStringLiteral(":master"), master}, {QStringLiteral(":house"), house}});
+        const int row = fixture.addTransferListing(QStringLiteral("Für beide Häuser"));
+        Statement::run(db, QStringLiteral("UPDATE auktionen SET userID=:master, aukID=:house, artliste=5 WHERE id=:id"),
+            {{QStringLiteral(":master"), master}, {QStringLiteral(":house"), house}, {QStringLiteral(":id"), row}});
+        rows << row;
+    }
+    db.close();
+
+    const Finished run = runProgram(fixture, {QStringLiteral("--transfer"), QStringLiteral("chef")});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Karvento: Sie sind für das Einstellen"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Auktionshaus: Morvelia"))) << run.err.toStdString();
+    db.open();
+    const auto listOf = [&db](int id) {
+        return Statement::scalar(
+            db, QStringLiteral("SELECT artliste FROM auktionen WHERE id=:id"), {{QStringLiteral(":id"), id}});
+    };
+    EXPECT_TRUE(listOf(rows[0]).isNull()) << "Morvelia's row went out";
+    EXPECT_EQ(listOf(rows[1]).toInt(), 5) << "Karvento's row stays for the next run";
+    EXPECT_EQ(fixture.server().formBodies(QStringLiteral("/asend.php")).size(), 1);
+}

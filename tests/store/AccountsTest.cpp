@@ -86,7 +86,8 @@ TEST(Accounts, AuctionHousesSortedByNameAndFoundByName)
     QStringList names;
     for (const Accounts::AuctionHouse &house : accounts.auctionHouses())
         names << house.name;
-    EXPECT_EQ(names, (QStringList{QStringLiteral("Karvento"), QStringLiteral("Lindomarkt"), QStringLiteral("Morvelia")}));
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Karvento"), QStringLiteral("Lindomarkt"), QStringLiteral("Morvelia"),
+                                  QStringLiteral("~ Multiuser ~")}));
 
     const std::optional<Accounts::AuctionHouse> karvento = accounts.auctionHouseNamed(QStringLiteral("Karvento"));
     ASSERT_TRUE(karvento);

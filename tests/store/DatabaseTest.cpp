@@ -135,6 +135,32 @@ TEST(Database, DeliversTheAuctionHousesAndShopCategories)
                                                    "AND cat_name = 'Spielzeug'")).toInt(), 1);
 }
 
+// The multi-user entry comes with a new database and with the upgrade of an older one, at
+// the default house's address, and only once.
+TEST(Database, DeliversTheMultiUserEntryNewAndByUpgrade)
+{
+    const QString entry = QStringLiteral("SELECT name || '|' || url FROM auktionshaus WHERE id = 0");
+    const QString defaultUrl = QStringLiteral("SELECT url FROM auktionshaus WHERE id = 11");
+    for (const bool upgraded : {false, true}) {
+        SCOPED_TRACE(upgraded ? "upgraded" : "new");
+        TempProgramDir dir;
+        if (upgraded) {
+            Database earlier{loginContext().ProgramDir};
+            earlier.open();
+            Statement::run(earlier, QStringLiteral("DELETE FROM auktionshaus WHERE id = 0"));
+            Statement::run(earlier, QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion - 1));
+        }
+        Database db{loginContext().ProgramDir};
+        db.open();
+        EXPECT_EQ(Statement::scalar(db, entry).toString(),
+                  QStringLiteral("~ Multiuser ~|") + Statement::scalar(db, defaultUrl).toString());
+        Statement::run(db, QStringLiteral("PRAGMA user_version = %1").arg(Database::SchemaVersion - 1));
+        db.close();
+        db.open();
+        EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionshaus WHERE id = 0")).toInt(), 1);
+    }
+}
+
 TEST(Database, TextsWithQuotesAreStoredAsTyped)
 {
     TempProgramDir dir;

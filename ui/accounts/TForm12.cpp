@@ -3,6 +3,7 @@
 #include "core/ErrorGuard.h"
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
+#include "store/PictureFolder.h"
 #include "ui/accounts/TForm3.h"
 
 #include "ui/widgets/DialogParts.h"
@@ -16,6 +17,10 @@
 #include <QUrl>
 
 namespace {
+
+const QString RemoveListingsQuestion = QStringLiteral(
+    "Die für %1 vorbereiteten Artikel und alle Auktionen dieses Benutzers werden dabei ebenfalls entfernt. "
+    "Fortfahren?");
 
 QLabel *heading(const QString &text, QWidget *parent, const char *name)
 {
@@ -105,8 +110,11 @@ void TForm12::LoadAuctionHouses()
 {
     const std::vector<Accounts::AuctionHouse> houses = m_accounts.auctionHouses();
     ListView2->clear();
-    for (const Accounts::AuctionHouse &house : houses)
-        new QTreeWidgetItem(ListView2, {house.name, house.url});
+    for (const Accounts::AuctionHouse &house : houses) {
+        // The multi-user entry is where master accounts live, not a house to sell at.
+        if (house.id != 0)
+            new QTreeWidgetItem(ListView2, {house.name, house.url});
+    }
 }
 
 void TForm12::LoadSubAccounts()
@@ -123,6 +131,7 @@ void TForm12::LoadSubAccounts()
         item->setData(PasswordRole, account.password);
         item->setData(UsernRole, account.usern);
         item->setData(AukidRole, QString::number(account.aukid));
+        item->setData(IdRole, account.id);
     }
 }
 
@@ -150,7 +159,18 @@ void TForm12::Button2Click()
         if (!prompter().askYesNo(QStringLiteral("Benutzer aus dem System entfernen?"), QStringLiteral("MessageBox")))
             return;
         const QListWidgetItem *entry = selected.first();
-        m_accounts.removeUser(entry->data(UsernRole).toString(), entry->data(AukidRole).toString().toInt());
+        Accounts::SubAccount account;
+        account.usern = entry->data(UsernRole).toString();
+        account.aukid = entry->data(AukidRole).toString().toInt();
+        account.id = entry->data(IdRole).toInt();
+        // Without the account its listings and the rows prepared for its house could not be
+        // reached any more: they go with it, or the account stays.
+        if (!prompter().askYesNo(RemoveListingsQuestion.arg(loginContext().auctionHouseName(account.aukid)),
+                QStringLiteral("MessageBox")))
+            return;
+        PictureFolder(loginContext().ProgramDir)
+            .removeQuietly(m_accounts.removeSubAccountListings(m_masterId, account));
+        m_accounts.removeUser(account.usern, account.aukid);
         LoadSubAccounts();
     });
 }

@@ -19,7 +19,7 @@ public:
     explicit TForm12(QWidget *parent = nullptr);
 
     // Hidden values of each sub-account entry, in the order uid, password, usern, aukid.
-    enum EntryRole { UidRole = Qt::UserRole, PasswordRole, UsernRole, AukidRole };
+    enum EntryRole { UidRole = Qt::UserRole, PasswordRole, UsernRole, AukidRole, IdRole };
 
     QLabel *Label1 = nullptr;
     QLabel *Label2 = nullptr;

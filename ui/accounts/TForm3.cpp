@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int DefaultAuctionHouseId = 11;
+// Registering there makes a master account, which sells through sub-accounts.
+constexpr int MultiUserHouseId = 0;
 const QString ErrorTitle = QStringLiteral("Fehler");
 
 QLabel *label(const QString &text, QWidget *parent, const char *name)
@@ -118,8 +120,14 @@ void TForm3::FormCreate()
     for (const Accounts::AuctionHouse &house : m_accounts.auctionHouses())
         ComboBox1->addItem(house.name, house.id);
     ComboBox1->setCurrentIndex(ComboBox1->findData(DefaultAuctionHouseId));
-    Label5->hide();
-    ComboBox1->hide();
+}
+
+void TForm3::setMasterId(int masterId)
+{
+    m_masterId = masterId;
+    const int multiUser = ComboBox1->findData(MultiUserHouseId);
+    if (masterId != 0 && multiUser >= 0)
+        ComboBox1->removeItem(multiUser);
 }
 
 void TForm3::Button1Click()
@@ -174,6 +182,11 @@ void TForm3::RegisterUser()
     session.uid = server.uid;
     if (ownAccount)
         loginContext().userID = session.userID;
+    // A master account has no listings of its own at a server: its sub-accounts have.
+    if (house->id == MultiUserHouseId) {
+        accept();
+        return;
+    }
     const bool importAll = prompter().askYesNo(
         QStringLiteral("Wollen Sie alle Auktionen importieren? (Zeitkritischer Zustand!)"), QStringLiteral("Auktionsimport"));
     RunFirstTransfer(session, importAll);

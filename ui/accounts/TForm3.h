@@ -23,9 +23,9 @@ public:
     explicit TForm3(QWidget *parent = nullptr);
     ~TForm3() override;
 
-    // 0 for an account of its own; the master account's id for a sub-account. Set before
-    // the window is shown.
-    void setMasterId(int masterId) { m_masterId = masterId; }
+    // 0 for an account of its own; the master account's id for a sub-account, which cannot
+    // be a master account itself. Set before the window is shown.
+    void setMasterId(int masterId);
     int masterId() const { return m_masterId; }
 
     QLabel *Label1 = nullptr;

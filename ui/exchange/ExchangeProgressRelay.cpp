@@ -42,6 +42,11 @@ void ExchangeProgressRelay::appendRunLog(const QString &line)
     m_task.post([this, line] { m_target.appendRunLog(line); });
 }
 
+void ExchangeProgressRelay::setHouse(const QString &name)
+{
+    m_task.post([this, name] { m_target.setHouse(name); });
+}
+
 void ExchangeProgressRelay::report(ReportKind kind, const QString &text)
 {
     m_task.postAndWait([this, kind, text] { m_target.report(kind, text); });

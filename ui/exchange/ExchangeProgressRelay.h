@@ -19,6 +19,7 @@ public:
     void fillProgress2() override;
     void appendRunLog(const QString &line) override;
     void report(ReportKind kind, const QString &text) override;
+    void setHouse(const QString &name) override;
 
 private:
     WindowTask &m_task;

@@ -3,6 +3,7 @@
 #include "core/LoginContext.h"
 #include "core/Prompter.h"
 #include "exchange/HttpClient.h"
+#include "exchange/MasterTransferRun.h"
 #include "exchange/PictureDownloadPool.h"
 #include "exchange/TransferLock.h"
 #include "store/Database.h"
@@ -99,6 +100,9 @@ void TForm5::buildControls()
                                                            "nach Größe einige Minuten in Anspruch nehmen."),
                                             this, "Label4"));
     main->addSpacing(8);
+    HouseLabel = DialogParts::namedLabel(QString(), this, "HouseLabel", true);
+    HouseLabel->hide();
+    main->addWidget(HouseLabel);
     main->addWidget(StatusLabel);
     main->addLayout(bars);
     main->addStretch();
@@ -155,6 +159,12 @@ bool TForm5::runOnWorker()
 {
     // The connection belongs to the thread that uses it.
     Database db(m_session.ProgramDir);
+    if (m_session.house.aukid == 0) {
+        MasterTransferRun master(db, m_session, m_relay, picturePool());
+        master.run(settings);
+        db.close();
+        return master.closeWindowAfterRun();
+    }
     ExchangeRun run(*m_client, db, m_session, m_relay, picturePool());
     run.runReportingErrors(settings);
     db.close();
@@ -225,6 +235,14 @@ void TForm5::fillProgress2()
 void TForm5::appendRunLog(const QString &line)
 {
     m_runLog.append(line);
+}
+
+void TForm5::setHouse(const QString &name)
+{
+    HouseLabel->setText(QStringLiteral("Auktionshaus: ") + name);
+    HouseLabel->setVisible(!name.isEmpty());
+    if (!name.isEmpty())
+        m_runLog.append(HouseLabel->text());
 }
 
 void TForm5::report(ReportKind kind, const QString &text)

@@ -34,6 +34,8 @@ public:
     ExchangeRun::Settings settings;
 
     QLabel *StatusLabel = nullptr;
+    // The auction house a master account's run works for now; hidden otherwise.
+    QLabel *HouseLabel = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QProgressBar *ProgressBar2 = nullptr;
     QTimer *Timer1 = nullptr;
@@ -54,6 +56,7 @@ public:
     void fillProgress2() override;
     void appendRunLog(const QString &line) override;
     void report(ReportKind kind, const QString &text) override;
+    void setHouse(const QString &name) override;
 
 signals:
     // The run returned (the window may still be open, waiting to be closed).

@@ -26,7 +26,10 @@ public:
             prompter().showMessage(text, {}, kind == ReportKind::Error ? Prompter::Kind::Error : Prompter::Kind::Information);
     }
 
+    void setHouse(const QString &name) override { houses.append(name); }
+
     QStringList statuses;
+    QStringList houses;
     QStringList runLog;
     QList<QPair<ReportKind, QString>> reports;
     int progress1 = 15;

@@ -169,3 +169,53 @@ TEST(ExchangeWindow, WhileAnotherRunHoldsTheDatabaseTheWindowRefusesAndCloses)
     EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/veltrano/version_check.php")), 0);
     EXPECT_EQ(fixture.countListings(3), 1);
 }
+
+// A master account's run goes through its sub-accounts, the window naming the house it works
+// for, and sends the row prepared for the house as the sub-account's listing.
+TEST(ExchangeWindow, MasterRunWorksForEachSubAccountAtItsHouse)
+{
+    ServerFixture fixture;
+    ScriptedPrompter prompts;
+    fixture.server().addAccount(QStringLiteral("karl"), QStringLiteral("pw-karl"));
+    Database db{loginContext().ProgramDir};
+    db.open();
+    Statement::run(db, QStringLiteral("UPDATE auktionshaus SET url=:url WHERE id IN (0, 12)"),
+                   {{QStringLiteral(":url"), fixture.server().baseUrl()}});
+    Statement::run(db, QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid, name) "
+                                      "VALUES ('chef', 'chefpw', '', '01.01.1991', 0, 0, 'Chef')"));
+    const int master = Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM user")).toInt();
+    Statement::run(db, QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid, name) "
+                                      "VALUES ('karl', 'pw-karl', '', '01.01.1991', :master, 12, 'Karl')"),
+                   {{QStringLiteral(":master"), master}});
+    const int houseRow = fixture.addTransferListing(QStringLiteral("Für Karvento vorbereitet"));
+    Statement::run(db, QStringLiteral("UPDATE auktionen SET userID=:master, aukID=12, artliste=5 WHERE id=:id"),
+                   {{QStringLiteral(":master"), master}, {QStringLiteral(":id"), houseRow}});
+    db.close();
+    LoginContext &context = loginContext();
+    context.userID = master;
+    context.aukid = 0;
+    context.usern = QStringLiteral("chef");
+
+    TForm5 window;
+    window.settings = {QStringLiteral("chef"), QStringLiteral("chefpw"), {}, true, true, true, false};
+    window.Timer1->setInterval(0);
+    QSignalSpy finished(&window, &TForm5::runFinished);
+    prompts.expectMessage(Finished);
+    window.show();
+    ASSERT_TRUE(finished.wait(30000));
+    prompts.verify();
+    EXPECT_TRUE(PictureDownloadPool::shared()->waitForIdle(20000));
+
+    EXPECT_TRUE(window.runLog().contains(QStringLiteral("Auktionshaus: Karvento")));
+    EXPECT_TRUE(window.HouseLabel->isHidden()) << "the run is over";
+    EXPECT_EQ(fixture.server().formBodies(QStringLiteral("/api/asend.php")).size(), 1);
+    db.open();
+    EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE id=:id"),
+                                {{QStringLiteral(":id"), houseRow}})
+                  .toInt(),
+              0);
+    EXPECT_EQ(Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE artliste=0 AND aukID=12 AND "
+                                                   "titel='Für Karvento vorbereitet'"))
+                  .toInt(),
+              1);
+}

@@ -1,6 +1,7 @@
 #include "core/LoginContext.h"
 #include "store/AuctionHouseNames.h"
 #include "store/Database.h"
+#include "store/PictureFolder.h"
 #include "store/Statement.h"
 #include "tests/support/ScriptedPrompter.h"
 #include "tests/support/ServerFixture.h"
@@ -9,6 +10,7 @@
 #include "ui/accounts/TForm3.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,8 @@ const QString Finished = QStringLiteral("Die Übertragung ist nun abgeschlossen,
 const QString Trader = QStringLiteral("händler eins");
 const QString TraderPassword = QStringLiteral("p&ss=1");
 const QString MasterUrl = QStringLiteral("http://127.0.0.1:1/master");
+const QString RemoveListings = QStringLiteral("Die für %1 vorbereiteten Artikel und alle Auktionen dieses Benutzers "
+                                              "werden dabei ebenfalls entfernt. Fortfahren?");
 
 // A seller logged in with a master account of the multi-user mode, with one account at
 // our server that may be added at every auction house.
@@ -169,12 +173,75 @@ TEST(MultiUserManagement, MasterManagesSubAccountsAtTwoAuctionHouses)
     form.Button2Click();
     EXPECT_EQ(form.ListView1->count(), 2);
     EXPECT_EQ(prompts.prompts().last().title, QStringLiteral("MessageBox"));
-    prompts.expectQuestion(QStringLiteral("Benutzer aus dem System entfernen?"), true);
+    prompts.expectQuestion(QStringLiteral("Benutzer aus dem System entfernen?"), true)
+        .expectQuestion(RemoveListings.arg(QStringLiteral("Karvento")), true);
     form.Button2Click();
     prompts.verify();
     EXPECT_EQ(captions(*form.ListView1), QStringList{atMorvelia});
     EXPECT_EQ(login.masterOf(Trader, 12), 0) << "the row is gone";
     EXPECT_EQ(login.masterOf(Trader, 11), login.masterId);
+}
+
+// Without the sub-account its listings and the master's rows for its house could not be
+// reached: they go with it, or the account stays. The master article and the rows for
+// other houses stay either way.
+TEST(MultiUserManagement, RemovingASubAccountTakesItsRowsOrKeepsTheAccount)
+{
+    for (const bool removeRows : {false, true}) {
+        SCOPED_TRACE(removeRows ? "removed" : "kept");
+        MasterLogin login;
+        ScriptedPrompter prompts;
+        Database db{loginContext().ProgramDir};
+        db.open();
+        Statement::run(db, QStringLiteral("INSERT INTO user (usern, password, uid, lastupdate, hauptid, aukid, name) "
+                                          "VALUES ('karl', 'pw', '', '01.01.1991', :master, 12, 'Karl')"),
+                       {{QStringLiteral(":master"), login.masterId}});
+        const int karl = Statement::scalar(db, QStringLiteral("SELECT id FROM user WHERE usern='karl'")).toInt();
+        const auto addRow = [&db](int userId, int aukid, int list, const QString &picture) {
+            Statement::run(db,
+                           QStringLiteral("INSERT INTO auktionen (userID, aukID, artliste, status, titel, pic1) "
+                                          "VALUES (:u, :a, :l, 0, 'Vase', :p)"),
+                           {{QStringLiteral(":u"), userId}, {QStringLiteral(":a"), aukid}, {QStringLiteral(":l"), list},
+                            {QStringLiteral(":p"), picture}});
+            return Statement::scalar(db, QStringLiteral("SELECT MAX(id) FROM auktionen")).toInt();
+        };
+        const PictureFolder pictures(loginContext().ProgramDir);
+        pictures.ensureExists();
+        for (const char *name : {"Stammart1_2_chef.jpg", "Stammart1_1_chef.jpg"}) {
+            QFile file(pictures.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("jpeg");
+        }
+        const QList<int> staying = {addRow(login.masterId, 0, 5, QStringLiteral("Stammart1_1_chef.jpg")),
+                                    addRow(login.masterId, 11, 5, QString())};
+        const QList<int> going = {addRow(login.masterId, 12, 5, QStringLiteral("Stammart1_2_chef.jpg")),
+                                  addRow(karl, 12, 3, QString()), addRow(karl, 12, 0, QString())};
+        db.close();
+
+        TForm12 form;
+        ASSERT_EQ(form.ListView1->count(), 1);
+        form.ListView1->item(0)->setSelected(true);
+        prompts.expectQuestion(QStringLiteral("Benutzer aus dem System entfernen?"), true)
+            .expectQuestion(RemoveListings.arg(QStringLiteral("Karvento")), removeRows);
+        form.Button2Click();
+        prompts.verify();
+
+        db.open();
+        const auto exists = [&db](int id) {
+            return Statement::scalar(db, QStringLiteral("SELECT COUNT(*) FROM auktionen WHERE id=:id"),
+                                     {{QStringLiteral(":id"), id}})
+                       .toInt()
+                == 1;
+        };
+        for (const int id : staying)
+            EXPECT_TRUE(exists(id)) << id;
+        for (const int id : going)
+            EXPECT_EQ(exists(id), !removeRows) << id;
+        EXPECT_EQ(form.ListView1->count(), removeRows ? 0 : 1);
+        EXPECT_EQ(login.masterOf(QStringLiteral("karl"), 12), removeRows ? 0 : login.masterId);
+        EXPECT_EQ(pictures.contains(QStringLiteral("Stammart1_2_chef.jpg")), !removeRows);
+        EXPECT_TRUE(pictures.contains(QStringLiteral("Stammart1_1_chef.jpg")));
+    }
 }
 
 TEST(MultiUserManagement, AddingAnAccountTheMasterAlreadyHasListsNothingNew)

@@ -74,19 +74,22 @@ void expectStillOpenAndReady(OpenRegistration &registration)
 
 } // namespace
 
-TEST(Registration, WindowListsTheHousesWithTheDefaultHouseSelectedAndHidden)
+// The seller chooses the house, the multi-user entry for a master account of their own;
+// a sub-account is never a master.
+TEST(Registration, WindowListsTheHousesWithTheDefaultHouseSelected)
 {
     ServerFixture fixture;
     TForm3 window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Neuen User hinzufügen"));
-    ASSERT_EQ(window.ComboBox1->count(), 3);
+    ASSERT_EQ(window.ComboBox1->count(), 4);
     EXPECT_EQ(window.ComboBox1->itemText(0), QStringLiteral("Karvento"));
     EXPECT_EQ(window.ComboBox1->itemText(2), QStringLiteral("Morvelia"));
+    EXPECT_EQ(window.ComboBox1->itemText(3), QStringLiteral("~ Multiuser ~"));
     EXPECT_EQ(window.ComboBox1->currentText(), QStringLiteral("Morvelia"));
     EXPECT_EQ(window.ComboBox1->placeholderText(), QStringLiteral("-- Bitte wählen"));
     window.show();
-    EXPECT_FALSE(window.ComboBox1->isVisible());
-    EXPECT_FALSE(window.Label5->isVisible());
+    EXPECT_TRUE(window.ComboBox1->isVisible());
+    EXPECT_TRUE(window.Label5->isVisible());
     EXPECT_TRUE(window.Edit1->isVisible());
     EXPECT_EQ(window.Label3->buddy(), window.Edit1);
     EXPECT_EQ(window.Label4->buddy(), window.Edit2);
@@ -94,6 +97,10 @@ TEST(Registration, WindowListsTheHousesWithTheDefaultHouseSelectedAndHidden)
     EXPECT_EQ(window.Edit2->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, window.Edit2), '*');
     EXPECT_TRUE(window.Button1->isDefault());
     EXPECT_EQ(window.masterId(), 0);
+    window.setMasterId(7);
+    EXPECT_EQ(window.ComboBox1->count(), 3);
+    EXPECT_EQ(window.ComboBox1->findText(QStringLiteral("~ Multiuser ~")), -1);
+    EXPECT_EQ(window.ComboBox1->currentText(), QStringLiteral("Morvelia"));
 }
 
 TEST(Registration, WithoutTheDefaultHouseNobodyCanRegister)
@@ -196,6 +203,28 @@ TEST(Registration, StoresTheServersNineFieldsAndRunsTheFirstTransfer)
                             {{QStringLiteral(":id"), id}}),
                   c.importAll ? 1 : 0);
     }
+}
+
+// The multi-user entry makes a master account: checked at the default house's server, stored
+// with aukid 0, and without a transfer run of its own.
+TEST(Registration, TheMultiUserEntryMakesAMasterAccount)
+{
+    ServerFixture fixture;
+    ScriptedPrompter prompts;
+    setHouseUrl(0, fixture.server().baseUrl());
+    fixture.server().addAccount(NewUser, NewPassword);
+    OpenRegistration registration(NewUser, NewPassword);
+    registration.window.ComboBox1->setCurrentIndex(registration.window.ComboBox1->findData(0));
+    registration.window.Button1Click();
+    prompts.verify();
+    EXPECT_EQ(registration.window.result(), QDialog::Accepted);
+    EXPECT_EQ(registration.watch.runs(), 0);
+    EXPECT_EQ(fixture.server().requestCount(QStringLiteral("/api/cuser.php")), 1);
+    EXPECT_EQ(countRows(QStringLiteral("SELECT COUNT(*) FROM user WHERE usern=:u AND aukid=0 AND hauptid=0 "
+                                       "AND auktionshaus='~ Multiuser ~'"),
+                  {{QStringLiteral(":u"), NewUser}}),
+        1);
+    EXPECT_EQ(loginContext().aukid, 0);
 }
 
 TEST(Registration, RefusedAccountsStoreNothingAndKeepTheWindowOpen)
