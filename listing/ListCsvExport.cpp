@@ -152,11 +152,39 @@ QByteArray content(int listKind, const FieldRows &rows)
     return out;
 }
 
-void write(const QString &path, int listKind, const FieldRows &rows)
+namespace {
+
+void writeBytes(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content(listKind, rows)) < 0 || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) < 0 || !file.commit())
         throw AppError(QStringLiteral("Die Datei %1 kann nicht geschrieben werden: %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+void write(const QString &path, int listKind, const FieldRows &rows)
+{
+    writeBytes(path, content(listKind, rows));
+}
+
+QByteArray table(const QStringList &header, const QList<QStringList> &rows)
+{
+    QByteArray out("\xEF\xBB\xBF");
+    appendLine(out, header);
+    for (const QStringList &row : rows)
+        appendLine(out, row);
+    return out;
+}
+
+void writeTable(const QString &path, const QStringList &header, const QList<QStringList> &rows)
+{
+    writeBytes(path, table(header, rows));
+}
+
+QString amountText(double value)
+{
+    return amount(value);
 }
 
 } // namespace ListCsvExport

@@ -3,6 +3,7 @@
 #include "store/FieldRows.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,5 +20,11 @@ QStringList header(int listKind);
 QByteArray content(int listKind, const FieldRows &rows);
 // Writes the file; raises AppError when it cannot be written.
 void write(const QString &path, int listKind, const FieldRows &rows);
+
+// Any other table in the same form, for figures shown elsewhere.
+QByteArray table(const QStringList &header, const QList<QStringList> &rows);
+void writeTable(const QString &path, const QStringList &header, const QList<QStringList> &rows);
+// An amount as the export writes it: two decimals and a decimal comma.
+QString amountText(double value);
 
 } // namespace ListCsvExport

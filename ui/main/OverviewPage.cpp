@@ -3,6 +3,8 @@
 #include "core/ErrorGuard.h"
 #include "core/Prompter.h"
 #include "listing/GermanFigures.h"
+#include "listing/ListCsvExport.h"
+#include "listing/SalesFigureTable.h"
 #include "store/SalesDays.h"
 #include "ui/main/ShadowLabel.h"
 
@@ -114,6 +116,10 @@ OverviewPage::OverviewPage(QWidget *parent) : QFrame(parent)
         return QFileDialog::getSaveFileName(owner, QStringLiteral("Als Bild speichern"),
             QStringLiteral("Uebersicht.png"), QStringLiteral("PNG-Bild (*.png)"));
     };
+    m_chooseExportPath = [](QWidget *owner) {
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("Zahlen exportieren"),
+            QStringLiteral("Uebersicht.csv"), QStringLiteral("CSV-Datei (*.csv)"));
+    };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
@@ -173,6 +179,12 @@ QWidget *OverviewPage::buildHeader()
     row->addWidget(ComboBox1);
     row->addSpacing(12);
     row->addWidget(Button1);
+    Button2 = new QPushButton(QStringLiteral("Zahlen exportieren ..."), strip);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setAutoDefault(false);
+    Button2->setToolTip(QStringLiteral("Die Zahlen hinter den Diagrammen als CSV-Datei"));
+    connect(Button2, &QPushButton::clicked, this, [this] { runGuarded([this] { Button2Click(); }); });
+    row->addWidget(Button2);
     return strip;
 }
 
@@ -433,4 +445,14 @@ void OverviewPage::Button1Click()
         path += QStringLiteral(".png");
     if (!saveImage(path))
         prompter().showError(QStringLiteral("Das Bild konnte nicht gespeichert werden:\n") + path);
+}
+
+void OverviewPage::Button2Click()
+{
+    QString path = m_chooseExportPath(this);
+    if (path.isEmpty())
+        return;
+    if (!path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive))
+        path += QStringLiteral(".csv");
+    ListCsvExport::writeTable(path, SalesFigureTable::header(), SalesFigureTable::rows(m_figures));
 }

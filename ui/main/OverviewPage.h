@@ -41,9 +41,12 @@ public:
     // Asks where "Als Bild speichern ..." writes to; a file dialog unless a test replaces it.
     using SavePathChooser = std::function<QString(QWidget *parent)>;
     void setSavePathChooser(SavePathChooser chooser) { m_chooseSavePath = std::move(chooser); }
+    // Asks where "Zahlen exportieren ..." writes the figures behind the charts to.
+    void setExportPathChooser(SavePathChooser chooser) { m_chooseExportPath = std::move(chooser); }
 
     QComboBox *ComboBox1 = nullptr;
     QPushButton *Button1 = nullptr;
+    QPushButton *Button2 = nullptr;
     QLabel *RevenueLabel = nullptr;
     QLabel *SoldLabel = nullptr;
     QLabel *UnsoldLabel = nullptr;
@@ -65,6 +68,7 @@ private:
     void connectHover(QBarSet *set, Chart chart);
     QString money(double amount) const;
     void Button1Click();
+    void Button2Click();
 
     std::optional<SalesDays> m_days;
     std::optional<SalesOverview> m_overview;
@@ -73,4 +77,5 @@ private:
     QString m_moneySymbol;
     std::array<QChartView *, ChartCount> m_views{};
     SavePathChooser m_chooseSavePath;
+    SavePathChooser m_chooseExportPath;
 };

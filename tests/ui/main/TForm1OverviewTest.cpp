@@ -134,6 +134,40 @@ TEST_F(Overview, TheMenuItemOpensItAndItFollowsThePeriodAndReloads)
     EXPECT_EQ(page().SoldLabel->text(), QStringLiteral("4"));
 }
 
+TEST_F(Overview, TheFiguresBehindTheChartsAreExportedAsTheListsAre)
+{
+    addSales();
+    openWindow();
+    form->Uebersicht1->trigger();
+    const QString chosen = dir.file(QStringLiteral("zahlen"));
+    page().setExportPathChooser([&chosen](QWidget *) { return chosen; });
+    page().Button2->click();
+    QFile file(chosen + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.first(), QStringLiteral("Diagramm;Balken;Umsatz;Verkauft;Nicht verkauft;Durchschnittspreis"));
+    EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^Umsatz pro Monat;"))).size(), 12);
+    EXPECT_EQ(lines.filter(QStringLiteral("Kategorien;")),
+        QStringList({QStringLiteral("Kategorien;Armbanduhren;1200,50;1;;1200,50"),
+            QStringLiteral("Kategorien;Kaffeemühlen;34,00;1;;34,00")}));
+    int sold = 0;
+    int unsold = 0;
+    for (const QString &line : lines.filter(QRegularExpression(QStringLiteral("^Umsatz pro Monat;")))) {
+        sold += line.section(QLatin1Char(';'), 3, 3).toInt();
+        unsold += line.section(QLatin1Char(';'), 4, 4).toInt();
+    }
+    EXPECT_EQ(sold, 2);
+    EXPECT_EQ(unsold, 1);
+
+    const QString unwritable = dir.file(QStringLiteral("fehlt/zahlen.csv"));
+    page().setExportPathChooser([&unwritable](QWidget *) { return unwritable; });
+    prompts.expectError(QStringLiteral("Die Datei ") + unwritable + QStringLiteral(" kann nicht geschrieben werden*"));
+    page().Button2->click();
+}
+
 TEST_F(Overview, HoveringABarShowsItsFigures)
 {
     addSales();
