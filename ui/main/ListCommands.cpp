@@ -19,6 +19,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QToolBar>
@@ -53,6 +55,10 @@ ListCommands::ListCommands(TForm1 &form) : QObject(&form), m_form(form)
     offer(ListKinds::Unsold, {Wiedereinstellen1, CsvExport1});
     offer(ListKinds::TransferList, {MehrereBearbeiten1, InArtikelstamm1, CsvExport1});
     offer(ListKinds::ArticleMaster, {MehrereBearbeiten1, InUebertragungsliste1, CsvExport1});
+    if (auto *edit = form.menuBar()->findChild<QMenu *>(QStringLiteral("Bearbeiten1"))) {
+        edit->addSeparator();
+        edit->addActions({MehrereBearbeiten1, Wiedereinstellen1, InArtikelstamm1, InUebertragungsliste1, CsvExport1});
+    }
     listShown(form.paging().shownListKind());
 }
 
@@ -67,6 +73,12 @@ QAction *ListCommands::addAction(const char *name, const QString &caption, void 
 
 void ListCommands::listShown(int listKind)
 {
+    const bool prepared = listKind == ListKinds::TransferList || listKind == ListKinds::ArticleMaster;
+    MehrereBearbeiten1->setVisible(prepared);
+    Wiedereinstellen1->setVisible(listKind == ListKinds::Unsold);
+    InArtikelstamm1->setVisible(listKind == ListKinds::TransferList);
+    InUebertragungsliste1->setVisible(listKind == ListKinds::ArticleMaster);
+    CsvExport1->setVisible(listKind != NoList);
     // A tool bar shows or hides its widgets through their actions.
     for (QAction *action : m_form.ToolBar1->actions()) {
         if (m_form.ToolBar1->widgetForAction(action) == ToolButton11)

@@ -20,7 +20,9 @@ public:
     explicit ListCommands(TForm1 &form);
 
     // Shows the tool buttons that belong to the list now shown.
+    // Offers the commands of the list shown; NoList while no list is shown.
     void listShown(int listKind);
+    static constexpr int NoList = -1;
 
     // How the bulk edit dialog is shown: modally, unless a test replaces it. True: accepted.
     using DialogRunner = std::function<bool(BulkEditDialog &)>;

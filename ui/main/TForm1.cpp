@@ -221,6 +221,7 @@ void TForm1::buildMenu()
     connect(Beenden1, &QAction::triggered, this, &QWidget::close);
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+    edit->setObjectName(QStringLiteral("Bearbeiten1"));
     Artikelvorschau1 = edit->addAction(QStringLiteral("Artikel&vorschau"));
     Artikelvorschau1->setObjectName(QStringLiteral("Artikelvorschau1"));
     Artikelbearbeiten1 = item(edit, "Artikelbearbeiten1", QStringLiteral("Artikel &bearbeiten"),
@@ -858,6 +859,7 @@ void TForm1::Datensicherung1Click()
 void TForm1::Uebersicht1Click()
 {
     hideAllPanels();
+    m_listCommands->listShown(ListCommands::NoList);
     setToolButtonShown(ToolButton3, false);
     setToolButtonShown(ToolButton9, false);
     setToolButtonShown(ToolButton5, false);

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSpinBox>
 #include <QToolBar>
 #include <QToolButton>
@@ -220,4 +222,40 @@ TEST_F(ListCommandsTest, TheCsvExportWritesTheListAsShownSearchedAndSorted)
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("Vase rot;"))) << lines.at(1).toStdString();
     EXPECT_TRUE(lines.at(2).startsWith(QStringLiteral("Vase blau;"))) << lines.at(2).toStdString();
+}
+
+TEST_F(ListCommandsTest, TheEditMenuOffersTheCommandsOfTheListShown)
+{
+    openWindow();
+    auto *edit = form->menuBar()->findChild<QMenu *>(QStringLiteral("Bearbeiten1"));
+    ASSERT_NE(edit, nullptr);
+    const auto offered = [this, edit] {
+        QStringList captions;
+        for (QAction *action : edit->actions()) {
+            if (action->isVisible() && action->parent() == form->listCommands())
+                captions << action->text();
+        }
+        return captions;
+    };
+    // The side bar's entries, from its first.
+    const struct {
+        int entry;
+        QStringList commands;
+    } cases[] = {
+        {0, {QStringLiteral("Als CSV exportieren ...")}},
+        {1, {QStringLiteral("Wiedereinstellen"), QStringLiteral("Als CSV exportieren ...")}},
+        {3,
+            {QStringLiteral("Mehrere bearbeiten ..."), QStringLiteral("In Artikelstamm verschieben"),
+                QStringLiteral("Als CSV exportieren ...")}},
+        {4,
+            {QStringLiteral("Mehrere bearbeiten ..."), QStringLiteral("In Übertragungsliste kopieren"),
+                QStringLiteral("Als CSV exportieren ...")}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.entry);
+        form->ItemClick(c.entry);
+        EXPECT_EQ(offered(), c.commands);
+    }
+    form->Uebersicht1->trigger();
+    EXPECT_EQ(offered(), QStringList());
 }
