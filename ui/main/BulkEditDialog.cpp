@@ -97,6 +97,8 @@ BulkEditDialog::BulkEditDialog(const Offer &offer, QWidget *parent)
     Category = new QLineEdit(this);
     Category->setPlaceholderText(QStringLiteral("Kategorie-Nr."));
     form->addRow(QStringLiteral("Kategorie:"), switched(CategoryChanged, QStringLiteral("ändern auf"), Category, this));
+    m_search.load(offer.categories);
+    form->addRow(QStringLiteral("Kategorie suchen:"), categorySearch());
     column->addLayout(form);
 
     auto *extras = new QGroupBox(QStringLiteral("Zusatzoptionen (grau: unverändert)"), this);
@@ -115,6 +117,51 @@ BulkEditDialog::BulkEditDialog(const Offer &offer, QWidget *parent)
     connect(Buttons, &QDialogButtonBox::accepted, this, &BulkEditDialog::accept);
     connect(Buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     column->addWidget(Buttons);
+}
+
+// As in the editor: at least three letters, any part of a name, without case and umlauts;
+// choosing a hit sets its number as the new category.
+QWidget *BulkEditDialog::categorySearch()
+{
+    auto *box = new QWidget(this);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CategorySearchEdit = new QLineEdit(box);
+    CategorySearchEdit->setObjectName(QStringLiteral("CategorySearchEdit"));
+    CategorySearchEdit->setPlaceholderText(QStringLiteral("mindestens 3 Buchstaben, z. B. \"mobel\""));
+    CategorySearchList = new QListWidget(box);
+    CategorySearchList->setObjectName(QStringLiteral("CategorySearchList"));
+    CategorySearchList->setMaximumHeight(110);
+    CategorySearchList->hide();
+    layout->addWidget(CategorySearchEdit);
+    layout->addWidget(CategorySearchList);
+    connect(CategorySearchEdit, &QLineEdit::textEdited, this, &BulkEditDialog::searchTextChanged);
+    connect(CategorySearchList, &QListWidget::itemActivated, this,
+        [this] { searchHitChosen(CategorySearchList->currentRow()); });
+    connect(CategorySearchList, &QListWidget::itemClicked, this,
+        [this] { searchHitChosen(CategorySearchList->currentRow()); });
+    return box;
+}
+
+void BulkEditDialog::searchTextChanged()
+{
+    const QString text = CategorySearchEdit->text();
+    m_hits.clear();
+    if (text.trimmed().size() >= CategorySearch::MinimumLength)
+        m_hits = m_search.find(text);
+    CategorySearchList->clear();
+    for (const CategorySearch::Hit &hit : m_hits)
+        CategorySearchList->addItem(hit.path);
+    CategorySearchList->setVisible(!m_hits.empty());
+}
+
+void BulkEditDialog::searchHitChosen(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_hits.size()))
+        return;
+    CategoryChanged->setChecked(true);
+    Category->setText(m_hits[static_cast<size_t>(row)].id);
+    CategorySearchList->hide();
 }
 
 QWidget *BulkEditDialog::priceRow(QComboBox *&mode, QLineEdit *&value)

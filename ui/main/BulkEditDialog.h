@@ -1,6 +1,7 @@
 #pragma once
 
 #include "listing/BulkEdit.h"
+#include "listing/CategorySearch.h"
 
 #include <QDialog>
 #include <QList>
@@ -23,6 +24,8 @@ public:
         // The durations in days and the payment methods of the auction house.
         QList<int> durations;
         QStringList paymentMethods;
+        // The auction house's category tree, for the category search.
+        std::vector<Categories::Node> categories;
     };
 
     explicit BulkEditDialog(const Offer &offer, QWidget *parent = nullptr);
@@ -44,6 +47,8 @@ public:
     QListWidget *Payments = nullptr;
     QCheckBox *CategoryChanged = nullptr;
     QLineEdit *Category = nullptr;
+    QLineEdit *CategorySearchEdit = nullptr;
+    QListWidget *CategorySearchList = nullptr;
     // Tri-state: partly checked leaves the extra as it is.
     QCheckBox *Bold = nullptr;
     QCheckBox *Highlight = nullptr;
@@ -57,6 +62,11 @@ public:
 private:
     QWidget *priceRow(QComboBox *&mode, QLineEdit *&value);
     QCheckBox *extra(const QString &caption);
+    QWidget *categorySearch();
+    void searchTextChanged();
+    void searchHitChosen(int row);
 
     QStringList m_paymentMethods;
+    CategorySearch m_search;
+    std::vector<CategorySearch::Hit> m_hits;
 };

@@ -7,6 +7,7 @@
 #include "listing/ListCsvExport.h"
 #include "listing/ListingMove.h"
 #include "listing/Relisting.h"
+#include "store/Categories.h"
 #include "store/Database.h"
 #include "store/ListKinds.h"
 #include "store/MasterDataLists.h"
@@ -155,6 +156,7 @@ void ListCommands::bulkEdit()
         for (const MasterDataLists::Duration &duration : lists.durations(false))
             offer.durations.append(duration.tage);
         offer.paymentMethods = lists.paymentMethods();
+        offer.categories = Categories(db, Categories::Table::Categories, session.house.aukid).all();
     }
     BulkEditDialog dialog(offer, &m_form);
     const bool accepted = m_bulkEditRunner ? m_bulkEditRunner(dialog) : dialog.exec() == QDialog::Accepted;

@@ -13,9 +13,11 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -173,6 +175,27 @@ TEST_F(ListCommandsTest, BulkEditAppliesTheDialogsChangeToTheSelectionOrNothingO
     EXPECT_EQ(column(QStringLiteral("anzahl"), ListKinds::TransferList),
         (QStringList{QStringLiteral("4"), QStringLiteral("4"), QStringLiteral("1")}));
     EXPECT_EQ(column(QStringLiteral("startpreis"), ListKinds::TransferList).first(), QStringLiteral("8,75"));
+}
+
+TEST_F(ListCommandsTest, TheBulkEditDialogFindsTheNewCategoryAsTheEditorDoes)
+{
+    BulkEditDialog::Offer offer;
+    offer.listingCount = 2;
+    offer.categories = {{QStringLiteral("10"), QStringLiteral("Möbel"), QStringLiteral("0")},
+        {QStringLiteral("11"), QStringLiteral("Stühle"), QStringLiteral("10")},
+        {QStringLiteral("20"), QStringLiteral("Bücher"), QStringLiteral("0")}};
+    BulkEditDialog dialog(offer);
+    dialog.show();
+    QTest::keyClicks(dialog.CategorySearchEdit, QStringLiteral("stuh"));
+    ASSERT_FALSE(dialog.CategorySearchList->isHidden());
+    ASSERT_EQ(dialog.CategorySearchList->count(), 1);
+    EXPECT_TRUE(dialog.CategorySearchList->item(0)->text().contains(QStringLiteral("Stühle")));
+    dialog.CategorySearchList->setCurrentRow(0);
+    emit dialog.CategorySearchList->itemClicked(dialog.CategorySearchList->item(0));
+    EXPECT_TRUE(dialog.CategoryChanged->isChecked());
+    EXPECT_EQ(dialog.Category->text(), QStringLiteral("11"));
+    EXPECT_TRUE(dialog.CategorySearchList->isHidden());
+    EXPECT_EQ(dialog.change().categoryId, 11);
 }
 
 TEST_F(ListCommandsTest, TheBulkEditDialogRefusesAnAmountThatIsNoNumber)
