@@ -3,14 +3,16 @@
 #include "core/AppError.h"
 #include "store/ListKinds.h"
 #include "store/Listings.h"
+#include "store/TextHelpers.h"
 
+#include <QDateTime>
 #include <QSaveFile>
 
 namespace ListCsvExport {
 
 namespace {
 
-enum class Column { Title, Quantity, Type, StartPrice, BuyNow, Bids, HighestBid, End, Duration, Id };
+enum class Column { Title, Quantity, Type, StartPrice, BuyNow, Bids, HighestBid, End, Remaining, Duration, Id };
 
 struct Caption {
     const char *text;
@@ -27,7 +29,8 @@ QList<Caption> columnsOf(int listKind)
     switch (listKind) {
     case ListKinds::Running:
         columns = QList<Caption>{description} + common
-            + QList<Caption>{{"Sofortkauf Preis", Column::BuyNow}, {"Auktionsende", Column::End}};
+            + QList<Caption>{{"Sofortkauf Preis", Column::BuyNow}, {"Auktionsende", Column::End},
+                {"vorr. Restdauer", Column::Remaining}};
         break;
     case ListKinds::Sold:
         columns = QList<Caption>{description} + common
@@ -81,7 +84,7 @@ QString endText(const QString &stored)
         + stored.mid(11);
 }
 
-QString cell(Column column, const FieldRows &rows, int row)
+QString cell(Column column, const FieldRows &rows, int row, const QDateTime &now)
 {
     switch (column) {
     case Column::Title:
@@ -100,6 +103,9 @@ QString cell(Column column, const FieldRows &rows, int row)
         return amount(rows.value(row, Listings::Gebotspreis));
     case Column::End:
         return endText(rows.text(row, Listings::Ende));
+    case Column::Remaining:
+        // As the list shows it at the moment of the export.
+        return TextHelpers::FormatRemainingTime(rows.text(row, Listings::Ende), now);
     case Column::Duration:
         return QString::number(rows.value(row, Listings::Dauer).toInt());
     case Column::Id:
@@ -137,7 +143,7 @@ QStringList header(int listKind)
     return names;
 }
 
-QByteArray content(int listKind, const FieldRows &rows)
+QByteArray content(int listKind, const FieldRows &rows, const QDateTime &now)
 {
     const QList<Caption> columns = columnsOf(listKind);
     QByteArray out("\xEF\xBB\xBF");
@@ -146,7 +152,7 @@ QByteArray content(int listKind, const FieldRows &rows)
     for (int row = 0; row < rows.rowCount(); ++row) {
         fields.clear();
         for (const Caption &caption : columns)
-            fields.append(cell(caption.column, rows, row));
+            fields.append(cell(caption.column, rows, row, now));
         appendLine(out, fields);
     }
     return out;
@@ -165,7 +171,7 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 void write(const QString &path, int listKind, const FieldRows &rows)
 {
-    writeBytes(path, content(listKind, rows));
+    writeBytes(path, content(listKind, rows, QDateTime::currentDateTime()));
 }
 
 QByteArray table(const QStringList &header, const QList<QStringList> &rows)

@@ -3,6 +3,7 @@
 #include "store/FieldRows.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -16,8 +17,8 @@ namespace ListCsvExport {
 
 // The header line's fields for a list.
 QStringList header(int listKind);
-// The whole file for the rows (the fields of Listings::listFields).
-QByteArray content(int listKind, const FieldRows &rows);
+// The whole file for the rows (the fields of Listings::listFields); remaining times as of now.
+QByteArray content(int listKind, const FieldRows &rows, const QDateTime &now = QDateTime::currentDateTime());
 // Writes the file; raises AppError when it cannot be written.
 void write(const QString &path, int listKind, const FieldRows &rows);
 

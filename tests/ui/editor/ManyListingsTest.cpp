@@ -10,6 +10,7 @@
 #include "store/ListKinds.h"
 #include "store/Listings.h"
 #include "store/Statement.h"
+#include "store/TextHelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -276,4 +277,15 @@ TEST(ListCsvExportTest, DownloadedListsCarryTheirEndAsAGermanDateAndTheHighestBi
     EXPECT_EQ(lines.value(1),
         QStringLiteral("Lederjacke;1;Höchstgebot/Festpreis;5,50;4;17,25;0,00;05.01.2010 14:03:07;42;"
                        "05.01.2010 14:03:07;17,25"));
+
+    // The running list also carries the remaining time it shows.
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString end = now.addDays(3).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    rows.setValue(row, Listings::Ende, end);
+    const QStringList running
+        = QString::fromUtf8(ListCsvExport::content(ListKinds::Running, rows, now)).split(QStringLiteral("\r\n"));
+    const QStringList header = running.value(0).split(QLatin1Char(';'));
+    const int remaining = static_cast<int>(header.indexOf(QStringLiteral("vorr. Restdauer")));
+    ASSERT_GE(remaining, 0) << running.value(0).toStdString();
+    EXPECT_EQ(running.value(1).split(QLatin1Char(';')).value(remaining), TextHelpers::FormatRemainingTime(end, now));
 }
