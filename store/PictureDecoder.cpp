@@ -56,6 +56,8 @@ struct Plan {
 
 // More than any camera makes; a header claiming more is refused before anything is decoded.
 constexpr qint64 MaxPixels = 250'000'000;
+// The longest side libheif decodes; wider panoramas are refused.
+constexpr int MaxHeifSide = 16384;
 
 bool tooLarge(int width, int height)
 {
@@ -321,6 +323,9 @@ SrgbConversion heifColours(heif_image_handle *handle)
 RgbImage readHeif(const Source &source, const SizeRule &sizeFor, int turns)
 {
     HeifPtr<heif_context> context(heif_context_alloc());
+    // The size of a grid of tiles is only known while decoding; this bounds what libheif
+    // allocates for it, whatever the file claims.
+    heif_context_set_maximum_image_size_limit(context.get(), MaxHeifSide);
     const heif_error opened = source.bytes
         ? heif_context_read_from_memory_without_copy(
             context.get(), source.bytes->constData(), static_cast<size_t>(source.bytes->size()), nullptr)
