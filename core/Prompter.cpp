@@ -25,6 +25,11 @@ public:
         write(title, QStringLiteral("Dateiauswahl abgebrochen"));
         return {};
     }
+    QString chooseSaveFile(const QString &title, const QString &, const QString &) override
+    {
+        write(title, QStringLiteral("Dateiauswahl abgebrochen"));
+        return {};
+    }
     bool openExternally(const QUrl &url) override
     {
         write(QStringLiteral("Öffnen"), url.toString());

@@ -20,9 +20,13 @@ public:
     // A Yes/No question; true for Yes.
     virtual bool askYesNo(const QString &text, const QString &title = {}) = 0;
     // A one-line input box; no value when cancelled.
-    virtual std::optional<QString> askText(const QString &title, const QString &label, const QString &initial = {}, bool secret = false) = 0;
+    virtual std::optional<QString> askText(
+        const QString &title, const QString &label, const QString &initial = {}, bool secret = false)
+        = 0;
     // A file-open dialog; an empty text when cancelled.
     virtual QString chooseOpenFile(const QString &title, const QString &startDir, const QString &filter) = 0;
+    // Where to write a new file; suggested is the path offered first. Empty when cancelled.
+    virtual QString chooseSaveFile(const QString &title, const QString &suggested, const QString &filter) = 0;
     // Opens a file or web address with the desktop's default program.
     virtual bool openExternally(const QUrl &url) = 0;
 };

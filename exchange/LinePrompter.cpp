@@ -3,7 +3,9 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-LinePrompter::LinePrompter(LineSink sink) : m_sink(std::move(sink)) {}
+LinePrompter::LinePrompter(LineSink sink) : m_sink(std::move(sink))
+{
+}
 
 QString LinePrompter::oneLine(const QString &text)
 {
@@ -42,6 +44,11 @@ std::optional<QString> LinePrompter::askText(const QString &, const QString &, c
 }
 
 QString LinePrompter::chooseOpenFile(const QString &, const QString &, const QString &)
+{
+    return {};
+}
+
+QString LinePrompter::chooseSaveFile(const QString &, const QString &, const QString &)
 {
     return {};
 }

@@ -5,8 +5,6 @@
 #include "store/ListKinds.h"
 #include "store/PictureNames.h"
 #include "store/PreparedListings.h"
-#include "store/Statement.h"
-#include "store/Transaction.h"
 
 #include <QFile>
 
@@ -18,19 +16,7 @@ int ListingMove::moveToArticleMaster(const QList<int> &ids)
 {
     Database db(m_session.ProgramDir);
     db.open();
-    Transaction transaction(db);
-    Statement move(db,
-        QStringLiteral("UPDATE `auktionen` SET `artliste`=:master WHERE `id`=:id AND `userID`=:user "
-                       "AND `aukID`=:house AND `artliste`=:transfer"));
-    move.bind(QStringLiteral(":master"), ListKinds::ArticleMaster)
-        .bind(QStringLiteral(":transfer"), ListKinds::TransferList)
-        .bind(QStringLiteral(":user"), m_session.userID)
-        .bind(QStringLiteral(":house"), m_session.house.aukid);
-    int moved = 0;
-    for (int id : ids)
-        moved += move.bind(QStringLiteral(":id"), id).exec().rowsAffected();
-    transaction.commit();
-    return moved;
+    return PreparedListings(db).moveToArticleMaster(ids, m_session.userID, m_session.house.aukid);
 }
 
 int ListingMove::copyToTransferList(const QList<int> &ids)

@@ -2,7 +2,6 @@
 
 #include "core/AmountText.h"
 #include "core/AppError.h"
-#include "core/Prompter.h"
 #include "store/DbValues.h"
 #include "store/Savepoint.h"
 #include "store/Statement.h"
@@ -60,7 +59,7 @@ QString storedDateTime(const QString &text)
     return DbValues::dateTimeText(QDateTime(date, time));
 }
 
-QVariant converted(const QString &text, ColumnType type)
+QVariant converted(const QString &text, ColumnType type, const InsertFaultReport &reportFault)
 {
     switch (type) {
     case ColumnType::Text:
@@ -77,9 +76,12 @@ QVariant converted(const QString &text, ColumnType type)
         return storedDateTime(text);
     }
     // Only a value cast from outside the enumeration gets here.
-    prompter().showMessage(
-        QStringLiteral("Parameterobjekt kann nicht zugewiesen werden, da keine Felddefinition vorhanden ist!"), {},
-        Prompter::Kind::Error);
+    const QString fault
+        = QStringLiteral("Parameterobjekt kann nicht zugewiesen werden, da keine Felddefinition vorhanden ist!");
+    if (reportFault)
+        reportFault(fault);
+    else
+        qWarning("%s", qPrintable(fault));
     return QVariant();
 }
 
@@ -94,8 +96,8 @@ QString valueFor(qsizetype column, const QStringList &row, qsizetype recordField
 
 } // namespace
 
-bool InsertRecords(Database &db, const QString &table, const QStringList &extraValues,
-                   const QList<QStringList> &rows, const ColumnSpecs &columnList)
+bool InsertRecords(Database &db, const QString &table, const QStringList &extraValues, const QList<QStringList> &rows,
+    const ColumnSpecs &columnList, const InsertFaultReport &reportFault)
 {
     if (rows.isEmpty())
         return true;
@@ -107,7 +109,8 @@ bool InsertRecords(Database &db, const QString &table, const QStringList &extraV
     for (const QStringList &row : rows) {
         for (qsizetype j = 0; j < columns.size(); ++j) {
             const Column &column = columns.at(j);
-            insert.bind(column.placeholder, converted(valueFor(j, row, recordFields, extraValues), column.type));
+            insert.bind(
+                column.placeholder, converted(valueFor(j, row, recordFields, extraValues), column.type, reportFault));
         }
         lastStored = insert.exec().rowsAffected() > 0;
     }

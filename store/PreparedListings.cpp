@@ -1,6 +1,7 @@
 #include "store/PreparedListings.h"
 
 #include "store/Database.h"
+#include "store/ListKinds.h"
 #include "store/Statement.h"
 #include "store/Transaction.h"
 #include "store/UnitOfWork.h"
@@ -248,4 +249,21 @@ bool PreparedListings::pictureInUse(const QString &name)
                {{QStringLiteral(":a"), name}, {QStringLiteral(":b"), name}, {QStringLiteral(":c"), name}})
                .toInt()
         > 0;
+}
+
+int PreparedListings::moveToArticleMaster(const QList<int> &ids, int userID, int aukID)
+{
+    Transaction transaction(m_db);
+    Statement move(m_db,
+        QStringLiteral("UPDATE `auktionen` SET `artliste`=:master WHERE `id`=:id AND `userID`=:user "
+                       "AND `aukID`=:house AND `artliste`=:transfer"));
+    move.bind(QStringLiteral(":master"), ListKinds::ArticleMaster)
+        .bind(QStringLiteral(":transfer"), ListKinds::TransferList)
+        .bind(QStringLiteral(":user"), userID)
+        .bind(QStringLiteral(":house"), aukID);
+    int moved = 0;
+    for (int id : ids)
+        moved += move.bind(QStringLiteral(":id"), id).exec().rowsAffected();
+    transaction.commit();
+    return moved;
 }

@@ -43,6 +43,9 @@ public:
     int update(const PreparedListing &row, const std::function<void()> &beforeCommit = {});
     // The stored row with this id at the auction house, if there is one.
     std::optional<PreparedListing> load(int id, int aukID);
+    // Moves the account's transfer-list rows among ids to the article master, in one
+    // transaction; returns how many moved.
+    int moveToArticleMaster(const QList<int> &ids, int userID, int aukID);
     // The picture names the row holds now; empty names where it has none or no such row.
     std::array<QString, 3> pictureNames(int id, int aukID);
     // The listings of the account imported from a CSV file and not yet checked, in id order.

@@ -1,6 +1,8 @@
 #include "store/InsertRecords.h"
+
 #include "core/AppError.h"
 #include "core/LoginContext.h"
+#include "core/Prompter.h"
 #include "store/Database.h"
 #include "store/DatabaseError.h"
 #include "store/Statement.h"
@@ -79,7 +81,9 @@ TEST_F(InsertRecordsTest, ConvertsEachValueByTheTypeOfItsColumn)
 TEST_F(InsertRecordsTest, ColumnsTakeFieldsThenExtraValuesThenZero)
 {
     const QList<QStringList> rows = {{"1", "eins", ""}, {"2", "zwei", ""}};
-    EXPECT_TRUE(InsertRecords(m_db, "probe", {"7"}, rows, {{"n", ColumnType::WholeNumber}, {"t", ColumnType::Text}, {"f", ColumnType::WholeNumber}, {"x", ColumnType::Text}}));
+    EXPECT_TRUE(InsertRecords(m_db, "probe", {"7"}, rows,
+        {{"n", ColumnType::WholeNumber}, {"t", ColumnType::Text}, {"f", ColumnType::WholeNumber},
+            {"x", ColumnType::Text}}));
     ASSERT_EQ(probeRows(), 2);
     EXPECT_EQ(stored("t", "n=2"), QStringLiteral("zwei"));
     EXPECT_EQ(stored("f", "n=2"), 7);
@@ -109,7 +113,8 @@ TEST_F(InsertRecordsTest, InsideATransactionAFailureLeavesTheTransactionUsable)
 {
     Transaction transaction(m_db);
     EXPECT_TRUE(InsertRecords(m_db, "probe", {}, {{"kept", ""}}, {{"t", ColumnType::Text}}));
-    EXPECT_THROW(InsertRecords(m_db, "probe", {}, {{"2010-01-01", ""}, {"kaputt", ""}}, {{"d", ColumnType::DateTime}}), AppError);
+    EXPECT_THROW(InsertRecords(m_db, "probe", {}, {{"2010-01-01", ""}, {"kaputt", ""}}, {{"d", ColumnType::DateTime}}),
+        AppError);
     transaction.commit();
     EXPECT_EQ(probeRows(), 1);
     EXPECT_EQ(stored("t"), QStringLiteral("kept"));
@@ -117,16 +122,19 @@ TEST_F(InsertRecordsTest, InsideATransactionAFailureLeavesTheTransactionUsable)
 
 TEST_F(InsertRecordsTest, DatabaseErrorStoresNothingOfTheCall)
 {
-    Statement::run(m_db, "CREATE TRIGGER refuse BEFORE INSERT ON probe WHEN NEW.t = 'bad' "
-                         "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END");
-    EXPECT_THROW(InsertRecords(m_db, "probe", {}, {{"good", ""}, {"bad", ""}}, {{"t", ColumnType::Text}}), DatabaseError);
+    Statement::run(m_db,
+        "CREATE TRIGGER refuse BEFORE INSERT ON probe WHEN NEW.t = 'bad' "
+        "BEGIN SELECT RAISE(ABORT, 'abgelehnt'); END");
+    EXPECT_THROW(
+        InsertRecords(m_db, "probe", {}, {{"good", ""}, {"bad", ""}}, {{"t", ColumnType::Text}}), DatabaseError);
     EXPECT_EQ(probeRows(), 0);
 }
 
 TEST_F(InsertRecordsTest, ReportsWhetherTheLastRowWasStored)
 {
-    Statement::run(m_db, "CREATE TRIGGER skip BEFORE INSERT ON probe WHEN NEW.t = 'skip' "
-                         "BEGIN SELECT RAISE(IGNORE); END");
+    Statement::run(m_db,
+        "CREATE TRIGGER skip BEFORE INSERT ON probe WHEN NEW.t = 'skip' "
+        "BEGIN SELECT RAISE(IGNORE); END");
     EXPECT_FALSE(InsertRecords(m_db, "probe", {}, {{"a", ""}, {"skip", ""}}, {{"t", ColumnType::Text}}));
     EXPECT_TRUE(InsertRecords(m_db, "probe", {}, {{"skip", ""}, {"b", ""}}, {{"t", ColumnType::Text}}));
     EXPECT_EQ(probeRows(), 2);
@@ -135,7 +143,9 @@ TEST_F(InsertRecordsTest, ReportsWhetherTheLastRowWasStored)
 TEST_F(InsertRecordsTest, TypeOutsideTheEnumerationLeavesTheValueEmptyAndStoresTheRow)
 {
     m_prompts.expectMessage("Parameterobjekt kann nicht zugewiesen werden, da keine Felddefinition vorhanden ist!");
-    EXPECT_TRUE(InsertRecords(m_db, "probe", {}, {{"x", "y", ""}}, {{"t", ColumnType::Text}, {"x", static_cast<ColumnType>(9)}}));
+    const auto shown = [](const QString &fault) { prompter().showMessage(fault, {}, Prompter::Kind::Error); };
+    EXPECT_TRUE(InsertRecords(
+        m_db, "probe", {}, {{"x", "y", ""}}, {{"t", ColumnType::Text}, {"x", static_cast<ColumnType>(9)}}, shown));
     EXPECT_EQ(stored("t"), QStringLiteral("x"));
     EXPECT_TRUE(stored("x").isNull());
 }

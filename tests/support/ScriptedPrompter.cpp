@@ -6,12 +6,20 @@ namespace {
 const char *typeName(ScriptedPrompter::Type type)
 {
     switch (type) {
-    case ScriptedPrompter::Type::Message: return "message";
-    case ScriptedPrompter::Type::Error: return "error box";
-    case ScriptedPrompter::Type::Question: return "question";
-    case ScriptedPrompter::Type::Input: return "input box";
-    case ScriptedPrompter::Type::OpenFile: return "file dialog";
-    case ScriptedPrompter::Type::OpenExternally: return "open externally";
+    case ScriptedPrompter::Type::Message:
+        return "message";
+    case ScriptedPrompter::Type::Error:
+        return "error box";
+    case ScriptedPrompter::Type::Question:
+        return "question";
+    case ScriptedPrompter::Type::Input:
+        return "input box";
+    case ScriptedPrompter::Type::OpenFile:
+        return "file dialog";
+    case ScriptedPrompter::Type::SaveFile:
+        return "save dialog";
+    case ScriptedPrompter::Type::OpenExternally:
+        return "open externally";
     }
     return "?";
 }
@@ -67,6 +75,12 @@ ScriptedPrompter &ScriptedPrompter::expectOpenFile(const QString &answer)
     return *this;
 }
 
+ScriptedPrompter &ScriptedPrompter::expectSaveFile(const QString &answer)
+{
+    m_expected.append({Type::SaveFile, QStringLiteral("*"), false, answer});
+    return *this;
+}
+
 ScriptedPrompter &ScriptedPrompter::expectOpenExternally(const QString &url)
 {
     m_expected.append({Type::OpenExternally, url, false, std::nullopt});
@@ -81,7 +95,8 @@ void ScriptedPrompter::verify()
     m_expected.clear();
 }
 
-std::optional<ScriptedPrompter::Expectation> ScriptedPrompter::take(Type type, const QString &title, const QString &text)
+std::optional<ScriptedPrompter::Expectation> ScriptedPrompter::take(
+    Type type, const QString &title, const QString &text)
 {
     m_prompts.append({type, title, text});
     if (m_expected.isEmpty()) {
@@ -124,6 +139,12 @@ QString ScriptedPrompter::chooseOpenFile(const QString &title, const QString &st
 {
     m_lastStartDir = startDir;
     const auto e = take(Type::OpenFile, title, title);
+    return e && e->answer ? *e->answer : QString();
+}
+
+QString ScriptedPrompter::chooseSaveFile(const QString &title, const QString &, const QString &)
+{
+    const auto e = take(Type::SaveFile, title, title);
     return e && e->answer ? *e->answer : QString();
 }
 

@@ -10,7 +10,7 @@
 // expect, in order, records every prompt, and fails the test on any other prompt.
 class ScriptedPrompter final : public Prompter {
 public:
-    enum class Type { Message, Error, Question, Input, OpenFile, OpenExternally };
+    enum class Type { Message, Error, Question, Input, OpenFile, SaveFile, OpenExternally };
 
     struct Prompt {
         Type type;
@@ -28,6 +28,7 @@ public:
     // Matches the input box by its label; no answer means the box is cancelled.
     ScriptedPrompter &expectInput(const QString &label, std::optional<QString> answer);
     ScriptedPrompter &expectOpenFile(const QString &answer);
+    ScriptedPrompter &expectSaveFile(const QString &answer);
     ScriptedPrompter &expectOpenExternally(const QString &url);
 
     const QList<Prompt> &prompts() const { return m_prompts; }
@@ -42,8 +43,10 @@ public:
     void showMessage(const QString &text, const QString &title, Kind kind) override;
     void showError(const QString &text) override;
     bool askYesNo(const QString &text, const QString &title) override;
-    std::optional<QString> askText(const QString &title, const QString &label, const QString &initial, bool secret) override;
+    std::optional<QString> askText(
+        const QString &title, const QString &label, const QString &initial, bool secret) override;
     QString chooseOpenFile(const QString &title, const QString &startDir, const QString &filter) override;
+    QString chooseSaveFile(const QString &title, const QString &suggested, const QString &filter) override;
     bool openExternally(const QUrl &url) override;
 
 private:

@@ -195,6 +195,7 @@ public:
     bool askYesNo(const QString &, const QString &) override { return true; }
     std::optional<QString> askText(const QString &, const QString &, const QString &, bool) override { return {}; }
     QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
     bool openExternally(const QUrl &) override { return false; }
 };
 

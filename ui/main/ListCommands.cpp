@@ -19,7 +19,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -176,8 +175,8 @@ void ListCommands::exportCsv()
         return;
     const QString suggested = QDir::home().filePath(QStringLiteral("Artikelliste.csv"));
     const QString path = m_chooseSaveFile ? m_chooseSaveFile(suggested)
-                                          : QFileDialog::getSaveFileName(&m_form, QStringLiteral("Als CSV exportieren"),
-                                              suggested, QStringLiteral("CSV-Dateien (*.csv)"));
+                                          : prompter().chooseSaveFile(QStringLiteral("Als CSV exportieren"), suggested,
+                                              QStringLiteral("CSV-Dateien (*.csv)"));
     if (path.isEmpty())
         return;
     // The list as it is shown: searched and sorted, every page.

@@ -16,7 +16,6 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QCursor>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHorizontalBarSeries>
@@ -112,13 +111,13 @@ OverviewPage::OverviewPage(QWidget *parent) : QFrame(parent)
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
-    m_chooseSavePath = [](QWidget *owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("Als Bild speichern"),
-            QStringLiteral("Uebersicht.png"), QStringLiteral("PNG-Bild (*.png)"));
+    m_chooseSavePath = [](QWidget *) {
+        return prompter().chooseSaveFile(
+            QStringLiteral("Als Bild speichern"), QStringLiteral("Uebersicht.png"), QStringLiteral("PNG-Bild (*.png)"));
     };
-    m_chooseExportPath = [](QWidget *owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("Zahlen exportieren"),
-            QStringLiteral("Uebersicht.csv"), QStringLiteral("CSV-Datei (*.csv)"));
+    m_chooseExportPath = [](QWidget *) {
+        return prompter().chooseSaveFile(QStringLiteral("Zahlen exportieren"), QStringLiteral("Uebersicht.csv"),
+            QStringLiteral("CSV-Datei (*.csv)"));
     };
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

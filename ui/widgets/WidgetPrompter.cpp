@@ -61,16 +61,17 @@ void WidgetPrompter::showError(const QString &text)
 
 bool WidgetPrompter::askYesNo(const QString &text, const QString &title)
 {
-    return QMessageBox::question(dialogParent(), titleOrApplication(title), text, QMessageBox::Yes | QMessageBox::No,
-                                 QMessageBox::No)
+    return QMessageBox::question(
+               dialogParent(), titleOrApplication(title), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
 
-std::optional<QString> WidgetPrompter::askText(const QString &title, const QString &label, const QString &initial, bool secret)
+std::optional<QString> WidgetPrompter::askText(
+    const QString &title, const QString &label, const QString &initial, bool secret)
 {
     bool ok = false;
-    const QString answer = QInputDialog::getText(dialogParent(), title, label,
-                                                 secret ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
+    const QString answer = QInputDialog::getText(
+        dialogParent(), title, label, secret ? QLineEdit::Password : QLineEdit::Normal, initial, &ok);
     if (!ok)
         return std::nullopt;
     return answer;
@@ -83,6 +84,19 @@ QString WidgetPrompter::chooseOpenFile(const QString &title, const QString &star
     dialog.setObjectName(QStringLiteral("OpenFileDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProxyModel(new DefaultLocaleFileModel(&dialog));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString WidgetPrompter::chooseSaveFile(const QString &title, const QString &suggested, const QString &filter)
+{
+    QFileDialog dialog(dialogParent(), title, suggested, filter);
+    dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setProxyModel(new DefaultLocaleFileModel(&dialog));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
